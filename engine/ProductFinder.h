@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/IProductFinder.h"
+#include "engine/ProductID.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace RemovalTool {
+
+// The finder of product N. Reference counting comes from Common::DerivedIntrusive;
+// every instance differs only in the catalogue record it reads.
+template <ProductID N>
+class ProductFinder : public IProductFinder {
+public:
+    ProductFinder(const StateCallback& stateCallback, const CompletedCallback& completedCallback);
+
+    void Find() override;
+    void GetFoundProducts(std::vector<FoundProduct>& rows) override;
+    void GetFoundFiles(std::vector<std::wstring>& files) override;
+    void GetFoundRegistryKeys(std::vector<std::wstring>& keys) override;
+    void Remove() override;
+
+    // The finder's own copies of its catalogue tables.
+    const std::map<int, std::wstring>& ModuleNames() const { return m_moduleNames; }
+    const std::map<int, std::wstring>& UpgradeCodes() const { return m_upgradeCodes; }
+    const std::map<std::wstring, std::wstring>& Services() const { return m_services; }
+
+protected:
+    ~ProductFinder();
+
+private:
+    std::map<int, std::wstring> m_foundModules;
+    std::vector<std::wstring> m_foundFiles;
+    std::vector<std::wstring> m_foundRegistryKeys;
+    std::map<int, std::wstring> m_moduleNames;
+    std::map<int, std::wstring> m_upgradeCodes;
+    std::map<std::wstring, std::wstring> m_services;
+    StateCallback m_stateCallback;
+    CompletedCallback m_completedCallback;
+};
+
+}  // namespace RemovalTool

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The whole test run on a fresh Debian 12 machine: installs what is missing, builds
+# the 32-bit program, builds and runs every test under Wine in the build tree's prefix.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh"
+. "$root/scripts/wine-env.sh"
+
+# The product is always built as the 32-bit program. Tests run in that tree when the
+# kernel can execute 32-bit code; otherwise the same sources are built as 64-bit.
+"$root/scripts/build.sh" i686
+if [ "$WINE_CAN_RUN_32BIT" = 1 ]; then
+  arch=i686
+else
+  echo "note: this kernel cannot run 32-bit code; tests run the 64-bit build under wine64"
+  arch=x86_64
+  "$root/scripts/build.sh" x86_64
+fi
+build="${BUILD_ROOT:-$root/build}/$arch"
+
+export WINEPREFIX="$build/wineprefix"
+"$root/scripts/wine-prefix.sh" "$WINEPREFIX"
+cleanup() {
+  wineserver -k >/dev/null 2>&1 || true
+  [ -z "${XVFB_PID:-}" ] || kill "$XVFB_PID" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+# Warm the prefix with every stream redirected, so Wine's background processes
+# never hold ctest's output pipe.
+wineserver -p >/dev/null 2>&1
+"$WINE" cmd /c exit </dev/null >/dev/null 2>&1
+
+# A display of our own for the window tests.
+display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+XVFB_PID=$!
+for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n 1 "$display_file")"
+rm -f "$display_file"
+
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600

@@ -1,0 +1,13 @@
+# Sourced by the scripts that run Wine: picks the loader and quiet settings.
+# WINE is the command that runs a Windows program in $WINEPREFIX.
+if /usr/lib/wine/wine --version >/dev/null 2>&1; then
+  WINE=/usr/bin/wine
+  WINE_CAN_RUN_32BIT=1
+else
+  # The kernel refuses 32-bit code: only Wine's 64-bit half runs.
+  WINE=/usr/lib/wine/wine64
+  export WINELOADER=/usr/lib/wine/wine64
+  WINE_CAN_RUN_32BIT=0
+fi
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
