@@ -1,26 +1,46 @@
-// Prints catalogue records as "field=value" lines (UTF-8), for fixture scripts:
+// Prints catalogue records as "field=value" lines in UTF-8, for fixture scripts:
 //   catalogue-tool [product id]
+// Plain C++ so that it also builds for the build machine, where fixtures are generated.
 #include "engine/ProductCatalogue.h"
 
-#include <windows.h>
-
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 namespace {
 
-void Write(const std::wstring& text)
+std::string ToUtf8(const std::wstring& text)
 {
-    int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), &bytes[0], size, nullptr, nullptr);
-    DWORD written = 0;
-    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        unsigned long c = static_cast<unsigned long>(text[i]) & 0xFFFFFFFFul;
+        if (sizeof(wchar_t) == 2 && c >= 0xD800 && c < 0xDC00 && i + 1 < text.size()) {
+            unsigned long low = static_cast<unsigned long>(text[i + 1]) & 0xFFFF;
+            c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+            ++i;
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
 }
 
 void Line(const std::wstring& field, const std::wstring& value)
 {
-    Write(field + L"=" + value + L"\n");
+    std::fputs(ToUtf8(field + L"=" + value + L"\n").c_str(), stdout);
 }
 
 void PrintProduct(int id)
@@ -44,10 +64,10 @@ void PrintProduct(int id)
 
 }  // namespace
 
-int wmain(int argc, wchar_t** argv)
+int main(int argc, char** argv)
 {
     if (argc > 1) {
-        int id = _wtoi(argv[1]);
+        int id = std::atoi(argv[1]);
         if (id < 0 || id >= RemovalTool::ProductCount)
             return 2;
         PrintProduct(id);

@@ -108,16 +108,19 @@ TEST(ProductCatalogue, ModuleLayoutsMatchPerProduct)
         EXPECT_EQ(L"", p.UpgradeCodes.rbegin()->second);
         EXPECT_EQ(layout.mainX64Key, p.MainX64ModuleKey);
         EXPECT_EQ(L"Main module", p.ModuleNames.at(0));
-        if (layout.managerKey >= 0)
+        if (layout.managerKey >= 0) {
             EXPECT_EQ(layout.managerModule, p.ModuleNames.at(layout.managerKey));
+        }
         // Products without 64-bit modules skip exactly the 64-bit main key.
         if (layout.id <= 5)
             EXPECT_EQ(0u, p.ModuleNames.count(p.MainX64ModuleKey));
         else
             EXPECT_EQ(1u, p.ModuleNames.count(p.MainX64ModuleKey));
-        for (const auto& name : p.ModuleNames)
-            if (name.first != layout.highestKey)
+        for (const auto& name : p.ModuleNames) {
+            if (name.first != layout.highestKey) {
                 EXPECT_FALSE(name.second.empty()) << name.first;
+            }
+        }
     }
 }
 
