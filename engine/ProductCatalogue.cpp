@@ -498,6 +498,8 @@ const std::array<ProductInfo, ProductCount> ProductCatalogue = {{
     MakeQuillmereDesktop(),
 }};
 
+const wchar_t* const UsageReportDllName = L"UsageReport.dll";
+
 std::list<std::wstring> PluginDllNames()
 {
     return boost::assign::list_of<std::wstring>

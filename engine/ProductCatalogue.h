@@ -16,4 +16,8 @@ extern const std::array<ProductInfo, ProductCount> ProductCatalogue;
 // a new list on every call.
 std::list<std::wstring> PluginDllNames();
 
+// File name of the usage-report DLL, the same for every product; it lies in the
+// product's common application data folder, under "Installation\".
+extern const wchar_t* const UsageReportDllName;
+
 }  // namespace RemovalTool

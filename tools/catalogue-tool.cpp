@@ -77,5 +77,6 @@ int main(int argc, char** argv)
     }
     for (const std::wstring& dll : RemovalTool::PluginDllNames())
         Line(L"PluginDll", dll);
+    Line(L"UsageReportDll", RemovalTool::UsageReportDllName);
     return 0;
 }
