@@ -1,6 +1,20 @@
 #include "engine/ProductFinder.h"
 
 #include "engine/ProductCatalogue.h"
+#include "engine/ProductPaths.h"
+#include "engine/ProductVersionText.h"
+#include "engine/RegistryRootName.h"
+#include "system/FolderTree.h"
+#include "system/RegistryTree.h"
+#include "system/UniqueHandle.h"
+#include "system/WinEx.h"
+
+#include <windows.h>
+#include <msi.h>
+#include <shlwapi.h>
+
+#include <algorithm>
+#include <set>
 
 namespace RemovalTool {
 
@@ -24,11 +38,109 @@ void ProductFinder<N>::Find()
     m_foundModules.clear();
     m_foundFiles.clear();
     m_foundRegistryKeys.clear();
+    DetectInstalledModules();
+    SearchFileSystem();
+    SearchRegistry();
 }
 
 template <ProductID N>
 void ProductFinder<N>::GetFoundProducts(std::vector<FoundProduct>& rows)
 {
+    for (const auto& module : m_foundModules) {
+        const auto name = m_moduleNames.find(module.first);
+        if (name == m_moduleNames.end())
+            continue;
+        FoundProduct row;
+        row.push_back(name->second);
+        row.push_back(module.second);
+        row.push_back(GetProductVersionText(module.second));
+        rows.push_back(row);
+    }
+}
+
+// Only the first product related to each upgrade code counts.
+template <ProductID N>
+void ProductFinder<N>::DetectInstalledModules()
+{
+    for (const auto& module : m_upgradeCodes) {
+        wchar_t productCode[39] = {};
+        if (MsiEnumRelatedProductsW(module.second.c_str(), 0, 0, productCode) == ERROR_SUCCESS)
+            m_foundModules.insert(std::make_pair(module.first, std::wstring(productCode)));
+    }
+}
+
+template <ProductID N>
+void ProductFinder<N>::SearchFileSystem()
+{
+    m_stateCallback(L"Searching in file system...");
+    const ProductInfo& product = ProductCatalogue[N];
+    const ProductPaths paths(product);
+
+    // An ordered set: equal folders are listed once, in code-unit order.
+    const std::set<std::wstring> candidates = {
+        paths.ProgramFilesFolder(), paths.ProgramFiles64Folder(), paths.CommonAppDataFolder(),
+        paths.AppDataFolder(),      paths.StartMenuFolder(),      paths.ManagerDataFolder(),
+        paths.PublisherAppDataFolder(),
+    };
+    for (const std::wstring& folder : candidates)
+        if (!folder.empty() && PathFileExistsW(folder.c_str()))
+            Common::ListFolderTree(folder, m_foundFiles);
+
+    const std::wstring desktopLink = ProductPaths::CommonDesktopFolder() + L"\\" + product.Name + L".lnk";
+    if (PathFileExistsW(desktopLink.c_str()))
+        m_foundFiles.push_back(desktopLink);
+    const std::wstring quickLaunchLink = ProductPaths::QuickLaunchFolder() + product.Name + L".lnk";
+    if (PathFileExistsW(quickLaunchLink.c_str()))
+        m_foundFiles.push_back(quickLaunchLink);
+}
+
+template <ProductID N>
+void ProductFinder<N>::SearchRegistry()
+{
+    m_stateCallback(L"Searching in registry...");
+    const ProductInfo& product = ProductCatalogue[N];
+    const ProductPaths paths(product);
+    try {
+        CollectRegistryTree(HKEY_CURRENT_USER, paths.SoftwareKey());
+        CollectRegistryTree(HKEY_LOCAL_MACHINE, paths.SoftwareKey());
+        CollectRegistryTree(HKEY_USERS, paths.DefaultUserSoftwareKey());
+
+        Common::RegistryKey uninstall;
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, product.UninstallKey.c_str(), 0, KEY_READ, uninstall.Receive()) ==
+                ERROR_SUCCESS &&
+            uninstall) {
+            uninstall.Reset();
+            m_foundRegistryKeys.push_back(RegistryRootName(HKEY_LOCAL_MACHINE) + product.UninstallKey);
+        }
+        std::reverse(m_foundRegistryKeys.begin(), m_foundRegistryKeys.end());
+    } catch (const Common::WinEx&) {
+    }
+}
+
+// Each key before its subkeys, so that the final reversal puts children first.
+template <ProductID N>
+void ProductFinder<N>::CollectRegistryTree(HKEY root, const std::wstring& subkey)
+{
+    const std::wstring name = RegistryRootName(root) + subkey;
+    Common::RegistryKey key;
+    if (RegOpenKeyExW(root, subkey.c_str(), 0, KEY_READ, key.Receive()) == ERROR_SUCCESS && key) {
+        key.Reset();
+        AppendRegistryKeyOnce(name);
+    }
+    const auto subkeys = Common::ListRegistrySubkeys(root, subkey);
+    if (!subkeys)
+        return;
+    for (const std::wstring& child : *subkeys) {
+        CollectRegistryTree(root, subkey + L"\\" + child);
+        AppendRegistryKeyOnce(name);
+    }
+}
+
+template <ProductID N>
+void ProductFinder<N>::AppendRegistryKeyOnce(const std::wstring& key)
+{
+    if (std::find(m_foundRegistryKeys.begin(), m_foundRegistryKeys.end(), key) == m_foundRegistryKeys.end())
+        m_foundRegistryKeys.push_back(key);
 }
 
 template <ProductID N>

@@ -3,6 +3,8 @@
 #include "engine/IProductFinder.h"
 #include "engine/ProductID.h"
 
+#include <windows.h>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -31,6 +33,12 @@ protected:
     ~ProductFinder();
 
 private:
+    void DetectInstalledModules();
+    void SearchFileSystem();
+    void SearchRegistry();
+    void CollectRegistryTree(HKEY root, const std::wstring& subkey);
+    void AppendRegistryKeyOnce(const std::wstring& key);
+
     std::map<int, std::wstring> m_foundModules;
     std::vector<std::wstring> m_foundFiles;
     std::vector<std::wstring> m_foundRegistryKeys;
