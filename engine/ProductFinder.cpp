@@ -1,6 +1,14 @@
 #include "engine/ProductFinder.h"
 
+#include "engine/InstallerReferences.h"
 #include "engine/ProductCatalogue.h"
+#include "engine/RemoveSteps.h"
+#include "engine/SafeFolder.h"
+#include "engine/ServicesCleanup.h"
+#include "system/OsVersion.h"
+#include "system/Processes.h"
+#include "system/Services.h"
+#include "system/WindowsInstaller.h"
 #include "engine/ProductPaths.h"
 #include "engine/ProductVersionText.h"
 #include "engine/RegistryRootName.h"
@@ -158,6 +166,102 @@ void ProductFinder<N>::GetFoundRegistryKeys(std::vector<std::wstring>& keys)
 template <ProductID N>
 void ProductFinder<N>::Remove()
 {
+    const ProductInfo& product = ProductCatalogue[N];
+    const ProductPaths paths(product);
+    FailureMap failures;
+    std::wstring mainX64Folder, mainFolder;
+
+    Common::TerminateProcessesByName(product.MainExe.c_str());
+    Common::TerminateProcessesByName(product.InstallerExe.c_str());
+
+    // Highest module key first; install locations are read while the module is installed.
+    for (auto module = m_foundModules.rbegin(); module != m_foundModules.rend(); ++module) {
+        const int key = module->first;
+        const std::wstring& productCode = module->second;
+        const auto upgrade = m_upgradeCodes.find(key);
+        if (upgrade == m_upgradeCodes.end())
+            continue;
+        const std::wstring& upgradeCode = upgrade->second;
+        const std::wstring& displayName = m_moduleNames[key];
+        if (key == product.MainX64ModuleKey)
+            mainX64Folder = Common::GetRelatedProductInstallLocation(upgradeCode);
+        if (key == 0)
+            mainFolder = Common::GetRelatedProductInstallLocation(upgradeCode);
+
+        m_stateCallback(L"Uninstalling: " + displayName);
+        if (displayName == product.ManagerName) {
+            const bool shared = RemoveInstallerReferences(Common::GetProductComponents(productCode),
+                                                          Common::PackGuid(productCode), Common::PackGuid(upgradeCode));
+            const std::wstring managerFolder = paths.ManagerDataFolder();
+            if (!shared && !managerFolder.empty()) {
+                StopAndUnregisterService(managerFolder + displayName + L"\\" + displayName + L".exe", displayName);
+                DeleteExistingFolder(managerFolder, failures, false);
+            }
+        }
+
+        unsigned long rc = Common::UninstallRelatedProduct(upgradeCode);
+        if (rc == ERROR_INSTALL_SOURCE_ABSENT) {
+            StopServices();
+            UnregisterPlugins();
+            m_stateCallback(L"Removing component's references for " + displayName);
+            RemoveInstallerReferences(Common::GetProductComponents(productCode), Common::PackGuid(productCode),
+                                      Common::PackGuid(upgradeCode));
+            rc = Common::UninstallRelatedProduct(upgradeCode);
+        }
+        if (!IsUninstallSuccess(rc))
+            throw static_cast<UninstallErrorCode>(rc);
+    }
+
+    Common::DeleteRegistryTree(HKEY_LOCAL_MACHINE, product.UninstallKey);
+    UnregisterUsageReportDll(paths.UsageReportDllPath());
+    DeleteExistingFile(ProductPaths::CommonDesktopFolder() + L"\\" + product.Name + L".lnk");
+    DeleteShellClassEntries(product.Name, Common::OsVersion().VersionCode);
+    DeleteExistingFile(ProductPaths::QuickLaunchFolder() + product.Name + L".lnk");
+    DeleteStartMenuFolder(paths.StartMenuFolder(), product.Name);
+
+    m_stateCallback(L"Removing files...");
+    DeleteInstallLocation(mainX64Folder, failures);
+    DeleteInstallLocation(mainFolder, failures);
+    DeleteExistingFolder(paths.CommonAppDataFolder(), failures, false);
+    DeleteExistingFolder(paths.AppDataFolder(), failures, false);
+    DeleteExistingFolder(paths.PublisherAppDataFolder(), failures, false);
+    if (!Common::ServiceExists(product.ManagerName.c_str()))
+        DeleteExistingFolder(paths.ManagerDataFolder(), failures, true);
+    DeleteExistingFolder(paths.ProgramFilesFolder(), failures, false);
+    DeleteExistingFolder(paths.ProgramFiles64Folder(), failures, false);
+
+    m_stateCallback(L"Removing registry keys...");
+    const std::wstring softwareKey = paths.SoftwareKey();
+    Common::DeleteRegistryTree(HKEY_CURRENT_USER, softwareKey);
+    if (Common::IsWow64())
+        Common::DeleteRegistryTreeInView(HKEY_LOCAL_MACHINE, softwareKey, true);
+    Common::DeleteRegistryTreeInView(HKEY_LOCAL_MACHINE, softwareKey, false);
+    Common::DeleteRegistryTree(HKEY_USERS, paths.DefaultUserSoftwareKey());
+
+    ScheduleDeletionAtRestart(failures);
+    m_completedCallback(true, failures);
+}
+
+template <ProductID N>
+bool ProductFinder<N>::RemoveInstallerReferences(const std::vector<std::wstring>& components,
+                                                 const std::wstring& packedProductCode,
+                                                 const std::wstring& packedUpgradeCode)
+{
+    return RemovalTool::RemoveInstallerReferences(N, components, packedProductCode, packedUpgradeCode);
+}
+
+template <ProductID N>
+void ProductFinder<N>::StopServices()
+{
+    const ProductPaths paths(ProductCatalogue[N]);
+    StopProductServices(m_services, paths.ProgramFilesFolder(), paths.ProgramFiles64Folder(), m_stateCallback);
+}
+
+template <ProductID N>
+void ProductFinder<N>::UnregisterPlugins()
+{
+    const ProductPaths paths(ProductCatalogue[N]);
+    UnregisterProductPlugins(paths.ProgramFilesFolder(), paths.ProgramFiles64Folder());
 }
 
 template class ProductFinder<TavoPdf5>;

@@ -39,6 +39,11 @@ private:
     void CollectRegistryTree(HKEY root, const std::wstring& subkey);
     void AppendRegistryKeyOnce(const std::wstring& key);
 
+    bool RemoveInstallerReferences(const std::vector<std::wstring>& components, const std::wstring& packedProductCode,
+                                   const std::wstring& packedUpgradeCode);
+    void StopServices();
+    void UnregisterPlugins();
+
     std::map<int, std::wstring> m_foundModules;
     std::vector<std::wstring> m_foundFiles;
     std::vector<std::wstring> m_foundRegistryKeys;
