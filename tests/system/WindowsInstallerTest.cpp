@@ -96,6 +96,18 @@ TEST(WindowsInstaller, ReadsInstallLocationOfRelatedProduct)
     }
 }
 
+TEST(WindowsInstaller, ReadsInstallLocationLongerThanMaxPath)
+{
+    MsiPackage package(L"wi-long-location");
+    ASSERT_EQ(0ul, package.Install());
+
+    std::wstring expected = Fixtures::ProgramFilesFolder(package.Manifest().Arch) + L"\\" +
+                            package.Manifest().InstallDir + L"\\";
+    ASSERT_GE(expected.size(), static_cast<size_t>(MAX_PATH));
+    std::wstring location = Common::GetRelatedProductInstallLocation(package.UpgradeCode());
+    EXPECT_EQ(0, lstrcmpiW(expected.c_str(), location.c_str())) << location;
+}
+
 TEST(WindowsInstaller, ReadsEmptyInstallLocationWhenThePackagePublishesNone)
 {
     MsiPackage package(L"wi-three-part");
