@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Bench {
+
+// One timed operation: prepare (not timed) makes its input, run is timed, and
+// check (not timed) throws std::runtime_error when run did not do its job.
+struct Operation {
+    std::string name;
+    std::function<void()> prepare;
+    std::function<void()> run;
+    std::function<void()> check;
+};
+
+// Ours against theirs on the same input, each timed runs times.
+struct Comparison {
+    std::string title;
+    Operation ours;
+    Operation theirs;
+};
+
+struct ComparisonResult {
+    std::string title;
+    double oursMs;    // median
+    double theirsMs;  // median
+    double Ratio() const { return oursMs / theirsMs; }
+};
+
+double MedianMs(const Operation& operation, unsigned runs);
+
+// Ours and theirs alternate so that drift in the machine hits both alike.
+ComparisonResult Compare(const Comparison& comparison, unsigned runs);
+
+// Runs a command line to its end; returns its exit code. Throws when it cannot start.
+unsigned long RunCommand(const std::wstring& commandLine);
+
+// The system folder's cmd.exe, quoted, followed by " /c " and command.
+std::wstring CmdLine(const std::wstring& command);
+
+}  // namespace Bench
