@@ -16,6 +16,7 @@
 #include "system/RegistryTree.h"
 #include "system/UniqueHandle.h"
 #include "system/WinEx.h"
+#include "system/Wow64.h"
 
 #include <windows.h>
 #include <msi.h>

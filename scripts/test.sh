@@ -28,7 +28,7 @@ trap cleanup EXIT
 
 # Warm the prefix with every stream redirected, so Wine's background processes
 # never hold ctest's output pipe.
-wineserver -p >/dev/null 2>&1
+wineserver -p >/dev/null 2>&1 || true
 "$WINE" cmd /c exit </dev/null >/dev/null 2>&1
 
 # A display of our own for the window tests.

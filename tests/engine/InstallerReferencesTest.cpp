@@ -50,8 +50,12 @@ bool Exists(const std::wstring& path)
 
 bool HasValue(const std::wstring& path, const std::wstring& value)
 {
-    return RegGetValueW(HKEY_LOCAL_MACHINE, path.c_str(), value.c_str(), RRF_RT_ANY | RRF_SUBKEY_WOW6464KEY, nullptr,
-                        nullptr, nullptr) == ERROR_SUCCESS;
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, &key) != ERROR_SUCCESS)
+        return false;
+    const bool found = RegQueryValueExW(key, value.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    RegCloseKey(key);
+    return found;
 }
 
 void DeleteTree(const std::wstring& path)

@@ -13,7 +13,7 @@ using namespace RemovalTool;
 
 namespace {
 
-std::wstring Shell(int csidl)
+std::wstring SpecialFolder(int csidl)
 {
     wchar_t buffer[MAX_PATH] = {};
     SHGetSpecialFolderPathW(nullptr, buffer, csidl, FALSE);
@@ -61,9 +61,9 @@ void ClearPendingDeletions()
 
 TEST(SafeFolder, RefusesRootsShallowNetworkAndSpecialFolders)
 {
-    const std::wstring programFiles = WithTrailingBackslash(Shell(CSIDL_PROGRAM_FILES));
-    const std::wstring windows = WithTrailingBackslash(Shell(CSIDL_WINDOWS));
-    const std::wstring appData = WithTrailingBackslash(Shell(CSIDL_APPDATA));
+    const std::wstring programFiles = WithTrailingBackslash(SpecialFolder(CSIDL_PROGRAM_FILES));
+    const std::wstring windows = WithTrailingBackslash(SpecialFolder(CSIDL_WINDOWS));
+    const std::wstring appData = WithTrailingBackslash(SpecialFolder(CSIDL_APPDATA));
     const struct {
         std::wstring folder;
         bool safe;
@@ -80,9 +80,9 @@ TEST(SafeFolder, RefusesRootsShallowNetworkAndSpecialFolders)
         {windows, false},
         {windows + L"System32\\", false},
         {appData, false},
-        {WithTrailingBackslash(Shell(CSIDL_PROFILE)), false},
-        {WithTrailingBackslash(Shell(CSIDL_COMMON_PROGRAMS)), false},
-        {WithTrailingBackslash(Shell(CSIDL_COMMON_APPDATA)), false},
+        {WithTrailingBackslash(SpecialFolder(CSIDL_PROFILE)), false},
+        {WithTrailingBackslash(SpecialFolder(CSIDL_COMMON_PROGRAMS)), false},
+        {WithTrailingBackslash(SpecialFolder(CSIDL_COMMON_APPDATA)), false},
         {appData + L"Quillmere Desktop\\", true},
     };
     for (const auto& c : cases)
@@ -91,7 +91,7 @@ TEST(SafeFolder, RefusesRootsShallowNetworkAndSpecialFolders)
 
 TEST(SafeFolder, ParentOfASpecialFolderIsRefusedInAnyLetterCase)
 {
-    std::wstring appData = Shell(CSIDL_APPDATA);  // ...\AppData\Roaming
+    std::wstring appData = SpecialFolder(CSIDL_APPDATA);  // ...\AppData\Roaming
     const std::wstring parent = appData.substr(0, appData.rfind(L'\\') + 1);
     EXPECT_FALSE(IsSafeFolderToDelete(parent));
     std::wstring upper = parent;
@@ -101,7 +101,7 @@ TEST(SafeFolder, ParentOfASpecialFolderIsRefusedInAnyLetterCase)
 
 TEST(InstallLocation, RefusedFolderIsRecordedWithCode87AndLeftAlone)
 {
-    const std::wstring programFiles = Shell(CSIDL_PROGRAM_FILES);  // without its "\"
+    const std::wstring programFiles = SpecialFolder(CSIDL_PROGRAM_FILES);  // without its "\"
     FailureMap failures;
     DeleteInstallLocation(programFiles, failures);
     EXPECT_EQ((FailureMap{{programFiles + L"\\", 87ul}}), failures);
