@@ -234,7 +234,7 @@ void ProductFinder<N>::Remove()
     m_stateCallback(L"Removing registry keys...");
     const std::wstring softwareKey = paths.SoftwareKey();
     Common::DeleteRegistryTree(HKEY_CURRENT_USER, softwareKey);
-    if (Common::IsWow64())
+    if (Common::Is64BitWindows())
         Common::DeleteRegistryTreeInView(HKEY_LOCAL_MACHINE, softwareKey, true);
     Common::DeleteRegistryTreeInView(HKEY_LOCAL_MACHINE, softwareKey, false);
     Common::DeleteRegistryTree(HKEY_USERS, paths.DefaultUserSoftwareKey());

@@ -1,6 +1,7 @@
 #include "engine/ProductPaths.h"
 
 #include "engine/ProductCatalogue.h"
+#include "system/Wow64.h"
 
 #include <windows.h>
 #include <shlobj.h>
@@ -29,10 +30,15 @@ std::wstring Compose(int csidl, std::initializer_list<const std::wstring*> names
     return folder;
 }
 
-bool IsWow64Process()
+// The Program Files folder of 32-bit programs. A 64-bit build of this code asks
+// for it by its own name, so that it sees the machine as the 32-bit program does.
+int ProgramFiles32Csidl()
 {
-    BOOL wow64 = FALSE;
-    return ::IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
+#ifdef _WIN64
+    return CSIDL_PROGRAM_FILESX86;
+#else
+    return CSIDL_PROGRAM_FILES;
+#endif
 }
 
 }  // namespace
@@ -56,14 +62,14 @@ ProductPaths::ProductPaths(const ProductInfo& product)
 
 std::wstring ProductPaths::ProgramFilesFolder() const
 {
-    return Compose(CSIDL_PROGRAM_FILES, {&m_product.Name});
+    return Compose(ProgramFiles32Csidl(), {&m_product.Name});
 }
 
 std::wstring ProductPaths::ProgramFiles64Folder() const
 {
-    if (!IsWow64Process())
+    if (!Common::Is64BitWindows())
         return std::wstring();
-    std::wstring folder = ShellFolder(CSIDL_PROGRAM_FILES);
+    std::wstring folder = ShellFolder(ProgramFiles32Csidl());
     if (folder.empty())
         return folder;
     return RemoveX86Marker(folder) + L'\\' + m_product.Name + L'\\';

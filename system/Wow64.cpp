@@ -21,4 +21,13 @@ bool IsWow64()
     return wow64 != FALSE;
 }
 
+bool Is64BitWindows()
+{
+#ifdef _WIN64
+    return true;
+#else
+    return IsWow64();
+#endif
+}
+
 }  // namespace Common

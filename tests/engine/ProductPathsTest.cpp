@@ -19,10 +19,18 @@ std::wstring Env(const wchar_t* name)
     return std::wstring(buffer, length);
 }
 
-bool RunsUnderWow64()
+bool On64BitWindows()
 {
-    BOOL wow64 = FALSE;
-    return IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
+    SYSTEM_INFO info = {};
+    GetNativeSystemInfo(&info);
+    return info.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_AMD64;
+}
+
+// The 32-bit programs' Program Files folder, whatever this process's own is.
+std::wstring ProgramFiles32()
+{
+    const std::wstring x86 = Env(L"ProgramFiles(x86)");
+    return x86.empty() ? Env(L"ProgramFiles") : x86;
 }
 
 ProductInfo Product(const wchar_t* name, const wchar_t* manager, const wchar_t* publisher)
@@ -44,7 +52,7 @@ TEST(ProductPaths, FoldersAndKeysOfAProductWithManagerAndPublisher)
     ASSERT_FALSE(programData.empty());
     ASSERT_FALSE(appData.empty());
 
-    EXPECT_EQ(Env(L"ProgramFiles") + L"\\Quillmere Desktop\\", paths.ProgramFilesFolder());
+    EXPECT_EQ(ProgramFiles32() + L"\\Quillmere Desktop\\", paths.ProgramFilesFolder());
     EXPECT_EQ(programData + L"\\Quillmere Desktop\\", paths.CommonAppDataFolder());
     EXPECT_EQ(appData + L"\\Quillmere Desktop\\", paths.AppDataFolder());
     EXPECT_EQ(programData + L"\\Microsoft\\Windows\\Start Menu\\Programs\\Quillmere Desktop\\", paths.StartMenuFolder());
@@ -67,10 +75,10 @@ TEST(ProductPaths, ProductWithoutManagerOrPublisherHasNoSuchFolders)
     EXPECT_EQ(L"Software\\PDF Ostrel 2", paths.SoftwareKey());
 }
 
-TEST(ProductPaths, SixtyFourBitFolderExistsOnlyUnderWow64)
+TEST(ProductPaths, SixtyFourBitFolderExistsOnlyOn64BitWindows)
 {
     const ProductPaths paths(ProductCatalogue[QuillmereDesktop]);
-    if (RunsUnderWow64()) {
+    if (On64BitWindows()) {
         EXPECT_EQ(Env(L"ProgramW6432") + L"\\Quillmere Desktop\\", paths.ProgramFiles64Folder());
         EXPECT_NE(paths.ProgramFilesFolder(), paths.ProgramFiles64Folder());
     } else {
