@@ -97,6 +97,10 @@ void ScheduleDeletionAtRestart(const FailureMap& failures)
         std::wstring path = failure->first;
         if (path.size() > 3 && path.back() == L'\\')
             path.pop_back();
+        // A read-only file would refuse the deletion at restart as it did now.
+        const DWORD attributes = GetFileAttributesW(path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+            SetFileAttributesW(path.c_str(), attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
         MoveFileExW(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
     }
 }

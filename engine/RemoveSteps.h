@@ -31,7 +31,8 @@ void DeleteExistingFolder(const std::wstring& folder, FailureMap& failures, bool
 void DeleteInstallLocation(const std::wstring& folder, FailureMap& failures);
 
 // Every path that stayed with code 5 is deleted at the next restart: contents
-// before their folders, folders named without their trailing "\".
+// before their folders, folders named without their trailing "\". A read-only
+// file loses that attribute first, so that the restart can delete it.
 void ScheduleDeletionAtRestart(const FailureMap& failures);
 
 }  // namespace RemovalTool

@@ -1,6 +1,8 @@
 #include "engine/RemoveSteps.h"
 #include "engine/SafeFolder.h"
 
+#include "PendingDeletions.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -18,43 +20,6 @@ std::wstring SpecialFolder(int csidl)
     wchar_t buffer[MAX_PATH] = {};
     SHGetSpecialFolderPathW(nullptr, buffer, csidl, FALSE);
     return buffer;
-}
-
-const wchar_t* const SessionManager = L"System\\CurrentControlSet\\Control\\Session Manager";
-
-// The paths queued for deletion at restart, in queue order.
-std::vector<std::wstring> PendingDeletions()
-{
-    std::vector<std::wstring> paths;
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, SessionManager, 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return paths;
-    DWORD size = 0;
-    if (RegQueryValueExW(key, L"PendingFileRenameOperations", nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS) {
-        std::wstring data(size / sizeof(wchar_t) + 1, L'\0');
-        RegQueryValueExW(key, L"PendingFileRenameOperations", nullptr, nullptr,
-                         reinterpret_cast<BYTE*>(&data[0]), &size);
-        // Pairs of (source, empty target); sources carry the \??\ prefix.
-        for (size_t at = 0; at < data.size() && data[at];) {
-            std::wstring source(&data[at]);
-            at += source.size() + 1;
-            at += std::wstring(&data[at]).size() + 1;
-            if (source.compare(0, 4, L"\\??\\") == 0)
-                source.erase(0, 4);
-            paths.push_back(source);
-        }
-    }
-    RegCloseKey(key);
-    return paths;
-}
-
-void ClearPendingDeletions()
-{
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, SessionManager, 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
-        RegDeleteValueW(key, L"PendingFileRenameOperations");
-        RegCloseKey(key);
-    }
 }
 
 }  // namespace
@@ -123,7 +88,7 @@ TEST(Uninstall, RestartExitCodesCountAsSuccess)
 
 TEST(RestartScheduling, AccessDeniedPathsGoContentsFirstFoldersWithoutBackslash)
 {
-    ClearPendingDeletions();
+    Fixtures::ClearPendingDeletions();
     const FailureMap failures = {
         {L"C:\\RemovalToolRestart\\", 5},
         {L"C:\\RemovalToolRestart\\a.txt", 5},
@@ -137,6 +102,6 @@ TEST(RestartScheduling, AccessDeniedPathsGoContentsFirstFoldersWithoutBackslash)
         L"C:\\RemovalToolRestart\\a.txt",
         L"C:\\RemovalToolRestart",
     };
-    EXPECT_EQ(expected, PendingDeletions());
-    ClearPendingDeletions();
+    EXPECT_EQ(expected, Fixtures::PendingDeletions());
+    Fixtures::ClearPendingDeletions();
 }
