@@ -1,0 +1,168 @@
+#include "SampleMachine.h"
+
+#include "engine/CreateProductFinder.h"
+#include "engine/InstallerUserData.h"
+#include "engine/ProductCatalogue.h"
+#include "system/Services.h"
+#include "system/WindowsInstaller.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include <string>
+#include <vector>
+
+using namespace RemovalTool;
+
+namespace {
+
+bool Exists(const std::wstring& path)
+{
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool ProcessRuns(const std::wstring& imageName)
+{
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32W entry = {};
+    entry.dwSize = sizeof(entry);
+    bool found = false;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more && !found; more = Process32NextW(snapshot, &entry))
+        found = lstrcmpiW(entry.szExeFile, imageName.c_str()) == 0;
+    CloseHandle(snapshot);
+    return found;
+}
+
+bool ClassKeyExists(const std::wstring& path)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+}
+
+struct Run {
+    ProductFinderRef finder = CreateProductFinder(
+        QuillmereDesktop, [this](const std::wstring& text) { states.push_back(text); },
+        [this](bool removed, FailureMap& map) {
+            ++completions;
+            removedFlag = removed;
+            failures = map;
+        });
+    std::vector<std::wstring> states;
+    int completions = 0;
+    bool removedFlag = false;
+    FailureMap failures;
+};
+
+// Everything of the sample product is gone; its decoys are all there.
+void ExpectProductGoneAndDecoysIntact(const Fixtures::SampleProduct& product,
+                                      const std::vector<size_t>& decoyComponentCounts)
+{
+    for (const std::wstring& folder : product.Folders())
+        EXPECT_FALSE(Exists(folder)) << folder.c_str();
+    for (const std::wstring& shortcut : product.Shortcuts())
+        EXPECT_FALSE(Exists(shortcut)) << shortcut.c_str();
+    for (const Fixtures::RegistryTrace& key : product.Keys())
+        EXPECT_FALSE(key.Exists()) << key.Text().c_str() << " view " << key.view;
+    for (const Fixtures::SampleService& service : product.Services())
+        EXPECT_FALSE(Common::ServiceExists(service.name.c_str())) << service.name.c_str();
+    for (const Fixtures::PluginRegistration& plugin : product.Plugins())
+        EXPECT_FALSE(ClassKeyExists(plugin.classKey)) << plugin.classKey.c_str();
+    for (const Fixtures::SampleModule& module : product.Modules())
+        EXPECT_EQ(L"", module.InstalledProductCode()) << module.name.c_str();
+    const ProductInfo& info = ProductCatalogue[QuillmereDesktop];
+    EXPECT_FALSE(ProcessRuns(info.MainExe));
+    EXPECT_FALSE(ProcessRuns(info.InstallerExe));
+
+    for (const std::wstring& decoy : product.DecoyFiles())
+        EXPECT_TRUE(Exists(decoy)) << decoy.c_str();
+    for (const Fixtures::RegistryTrace& decoy : product.DecoyKeys())
+        EXPECT_TRUE(decoy.Exists()) << decoy.Text().c_str();
+    for (size_t i = 0; i < product.DecoyModules().size(); ++i) {
+        const Fixtures::SampleModule& decoy = product.DecoyModules()[i];
+        EXPECT_EQ(decoy.productCode, decoy.InstalledProductCode()) << decoy.name.c_str();
+        EXPECT_EQ(decoyComponentCounts[i], Common::GetProductComponents(decoy.productCode).size())
+            << "the decoy lost a component";
+    }
+}
+
+std::vector<size_t> DecoyComponentCounts(const Fixtures::SampleProduct& product)
+{
+    std::vector<size_t> counts;
+    for (const Fixtures::SampleModule& decoy : product.DecoyModules())
+        counts.push_back(Common::GetProductComponents(decoy.productCode).size());
+    return counts;
+}
+
+class SampleRemoval : public ::testing::Test {
+protected:
+    void SetUp() override { product.Install(); }
+    void TearDown() override { product.Uninstall(); }
+
+    Fixtures::SampleProduct product;
+};
+
+}  // namespace
+
+TEST_F(SampleRemoval, RemovesEveryTraceAndNothingElse)
+{
+    const std::vector<size_t> decoyComponents = DecoyComponentCounts(product);
+    Run run;
+    run.finder->Find();
+    run.finder->Remove();
+
+    std::vector<std::wstring> expected = {L"Searching in file system...", L"Searching in registry..."};
+    const std::vector<Fixtures::SampleModule>& modules = product.Modules();
+    for (auto module = modules.rbegin(); module != modules.rend(); ++module) {
+        expected.push_back(L"Uninstalling: " + module->name);
+        if (module->dropsCache) {
+            expected.push_back(L"Stopping services...");
+            expected.push_back(L"Removing component's references for " + module->name);
+        }
+    }
+    expected.push_back(L"Removing files...");
+    expected.push_back(L"Removing registry keys...");
+    EXPECT_EQ(expected, run.states);
+    EXPECT_EQ(1, run.completions);
+    EXPECT_TRUE(run.removedFlag);
+    EXPECT_TRUE(run.failures.empty()) << run.failures.begin()->first.c_str();
+
+    ExpectProductGoneAndDecoysIntact(product, decoyComponents);
+}
+
+TEST_F(SampleRemoval, SecondFinderRemovesAndTheUserDataRecordOutlivesIt)
+{
+    const std::vector<size_t> decoyComponents = DecoyComponentCounts(product);
+    Run first, second;
+    first.finder->Find();
+    second.finder->Find();
+    std::vector<std::wstring> foundBefore;
+    first.finder->GetFoundFiles(foundBefore);
+
+    second.finder->Remove();
+    EXPECT_TRUE(second.failures.empty());
+    ExpectProductGoneAndDecoysIntact(product, decoyComponents);
+    std::vector<std::wstring> foundAfter;
+    first.finder->GetFoundFiles(foundAfter);
+    EXPECT_EQ(foundBefore, foundAfter);
+
+    // The module without a package found its registration under one SID; the next
+    // removal of the product, by a new finder, starts from there.
+    const InstallerUserData remembered = InstallerUserDataOf(QuillmereDesktop);
+    EXPECT_FALSE(remembered.Sid.empty());
+    EXPECT_EQ(L"Software\\Microsoft\\Windows\\CurrentVersion\\Installer\\UserData\\" + remembered.Sid,
+              remembered.KeyPath);
+
+    product.Install();
+    Run third;
+    third.finder->Find();
+    third.finder->Remove();
+    EXPECT_EQ(1, third.completions);
+    EXPECT_TRUE(third.failures.empty());
+    EXPECT_EQ(remembered.KeyPath, InstallerUserDataOf(QuillmereDesktop).KeyPath);
+    ExpectProductGoneAndDecoysIntact(product, decoyComponents);
+}
