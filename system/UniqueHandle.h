@@ -34,6 +34,9 @@ public:
     bool Valid() const { return m_handle != Traits::Invalid(); }
     explicit operator bool() const { return Valid(); }
 
+    // Gives the handle up without closing it (ownership passes to the caller).
+    Handle Release() { return std::exchange(m_handle, Traits::Invalid()); }
+
     // For out-parameters of the Windows call that opens the handle.
     Handle* Receive()
     {

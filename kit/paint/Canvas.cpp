@@ -4,8 +4,7 @@
 #include "kit/paint/Image.h"
 #include "system/UniqueHandle.h"
 
-#include <objidl.h>
-#include <gdiplus.h>
+#include "kit/paint/GdiPlus.h"
 
 #include <algorithm>
 
@@ -149,7 +148,7 @@ void Canvas::DrawImage(const Image& image, const RECT& area, int x, int y, Image
     PopClip();
 }
 
-void Canvas::DrawText(const FontFace& font, Rgba color, int x, int y, const std::wstring& text)
+void Canvas::DrawText(const LoadedFont& font, Rgba color, int x, int y, const std::wstring& text)
 {
     if (text.empty() || !color.Visible())
         return;

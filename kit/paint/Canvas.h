@@ -9,7 +9,7 @@
 namespace HtmlKit {
 
 class Image;
-struct FontFace;
+struct LoadedFont;
 
 // The four sides of a box's border, in CSS order: top, right, bottom, left.
 struct BorderSides {
@@ -39,7 +39,7 @@ public:
     // top-left corner at (x, y), repeated as asked, clipped to area.
     void DrawImage(const Image& image, const RECT& area, int x, int y, ImageRepeat repeat);
     // Text with its top at y, clipped to the current clip.
-    void DrawText(const FontFace& font, Rgba color, int x, int y, const std::wstring& text);
+    void DrawText(const LoadedFont& font, Rgba color, int x, int y, const std::wstring& text);
 
     // Narrows drawing to box (intersected with the clip before it).
     void PushClip(const RECT& box);

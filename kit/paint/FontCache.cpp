@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <tuple>
+#include <unordered_map>
 
 namespace HtmlKit {
 
@@ -68,8 +69,8 @@ std::wstring Generic(const std::wstring& family)
 
 struct Cache {
     std::mutex lock;
-    std::map<std::tuple<std::wstring, int, int, bool>, std::unique_ptr<FontFace>> fonts;
-    std::vector<std::unique_ptr<FontFace>> retired;  // kept alive: callers may hold references
+    std::map<std::tuple<std::wstring, int, int, bool>, std::unique_ptr<LoadedFont>> fonts;
+    std::vector<std::unique_ptr<LoadedFont>> retired;  // kept alive: callers may hold references
 };
 
 Cache& Fonts()
@@ -101,7 +102,7 @@ std::wstring ResolveFace(const std::vector<std::wstring>& families)
     return L"Arial";
 }
 
-const FontFace& Get(const FontRequest& request)
+const LoadedFont& Get(const FontRequest& request)
 {
     const std::wstring face = ResolveFace(request.families);
     const int size = std::max(1, std::min(request.pixelSize, 2000));
@@ -113,7 +114,7 @@ const FontFace& Get(const FontRequest& request)
     if (it != c.fonts.end())
         return *it->second;
 
-    std::unique_ptr<FontFace> f(new FontFace);
+    std::unique_ptr<LoadedFont> f(new LoadedFont);
     f->face = face;
     f->font = CreateFontW(-size, 0, 0, 0, weight, request.italic ? TRUE : FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                           OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
@@ -132,7 +133,7 @@ const FontFace& Get(const FontRequest& request)
     }
     f->height = f->ascent + f->descent;
     SelectObject(dc, old);
-    FontFace& result = *f;
+    LoadedFont& result = *f;
     c.fonts[key] = std::move(f);
     return result;
 }
@@ -150,19 +151,39 @@ void Reset()
 
 namespace TextMetrics {
 
-int Width(const FontFace& font, const wchar_t* text, int count)
+int Width(const LoadedFont& font, const wchar_t* text, int count)
 {
     if (count <= 0)
         return 0;
+    // Pages measure the same words again at every layout; remember them per thread.
+    struct Key {
+        HFONT font;
+        std::wstring text;
+        bool operator==(const Key& o) const { return font == o.font && text == o.text; }
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const
+        {
+            return std::hash<std::wstring>()(k.text) ^ (std::hash<void*>()(k.font) << 1);
+        }
+    };
+    thread_local std::unordered_map<Key, int, KeyHash> widths;
+    Key key{font.font, std::wstring(text, static_cast<std::size_t>(count))};
+    auto known = widths.find(key);
+    if (known != widths.end())
+        return known->second;
+    if (widths.size() > 20000)
+        widths.clear();
     HDC dc = MeasureDc();
     HGDIOBJ old = SelectObject(dc, font.font ? static_cast<HGDIOBJ>(font.font) : GetStockObject(DEFAULT_GUI_FONT));
     SIZE size = {};
     GetTextExtentPoint32W(dc, text, count, &size);
     SelectObject(dc, old);
+    widths.emplace(std::move(key), static_cast<int>(size.cx));
     return size.cx;
 }
 
-std::wstring FitWithEllipsis(const FontFace& font, const std::wstring& text, int maxWidth)
+std::wstring FitWithEllipsis(const LoadedFont& font, const std::wstring& text, int maxWidth)
 {
     if (Width(font, text) <= maxWidth)
         return text;

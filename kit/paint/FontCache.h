@@ -16,7 +16,7 @@ struct FontRequest {
 };
 
 // A realised font with the metrics layout needs. Owned by the cache.
-struct FontFace {
+struct LoadedFont {
     HFONT font = nullptr;
     std::wstring face;
     int ascent = 0;
@@ -28,7 +28,7 @@ struct FontFace {
 // Process-wide cache of fonts; page fonts added from memory are preferred by family.
 namespace FontCache {
 
-const FontFace& Get(const FontRequest& request);
+const LoadedFont& Get(const FontRequest& request);
 
 // Forgets every font (after page fonts were added, Wine may have cached a fallback face).
 void Reset();
@@ -42,15 +42,15 @@ std::wstring ResolveFace(const std::vector<std::wstring>& families);
 // Text measurement on a memory DC of the calling thread.
 namespace TextMetrics {
 
-int Width(const FontFace& font, const wchar_t* text, int count);
-inline int Width(const FontFace& font, const std::wstring& text)
+int Width(const LoadedFont& font, const wchar_t* text, int count);
+inline int Width(const LoadedFont& font, const std::wstring& text)
 {
     return Width(font, text.c_str(), static_cast<int>(text.size()));
 }
 
 // The longest prefix of text that fits maxWidth with "..." appended, plus the ellipsis;
 // the text itself when it fits.
-std::wstring FitWithEllipsis(const FontFace& font, const std::wstring& text, int maxWidth);
+std::wstring FitWithEllipsis(const LoadedFont& font, const std::wstring& text, int maxWidth);
 
 }  // namespace TextMetrics
 }  // namespace HtmlKit

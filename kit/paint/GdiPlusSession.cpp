@@ -1,7 +1,7 @@
 #include "kit/paint/GdiPlusSession.h"
 
 #include <windows.h>
-#include <gdiplus.h>
+#include "kit/paint/GdiPlus.h"
 
 #include <mutex>
 

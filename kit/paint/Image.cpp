@@ -3,9 +3,8 @@
 #include "kit/paint/GdiPlusSession.h"
 
 #include <windows.h>
-#include <objidl.h>
 #include <shlwapi.h>
-#include <gdiplus.h>
+#include "kit/paint/GdiPlus.h"
 
 #include <climits>
 

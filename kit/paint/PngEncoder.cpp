@@ -3,9 +3,8 @@
 #include "kit/paint/GdiPlusSession.h"
 #include "system/UniqueHandle.h"
 
-#include <objidl.h>
 #include <shlwapi.h>
-#include <gdiplus.h>
+#include "kit/paint/GdiPlus.h"
 
 #include <memory>
 
