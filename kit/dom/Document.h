@@ -1,8 +1,10 @@
 #pragma once
 
 // A page: its element tree, style sheets, media variables, page files and fonts.
-// The document never reads a file: every file a page refers to is queued as a request
-// that the window turns into a load-data notification, and answered by ProvideData.
+// The document never reads a file: every file a page refers to is queued as a request;
+// the window takes the queue (TakePendingRequests, again until it is empty, since a style
+// sheet that arrives can ask for more), turns each into a load-data notification and
+// answers with ProvideData.
 
 #include "kit/Events.h"
 #include "kit/Kit.h"
@@ -22,8 +24,6 @@ class StyleSheet;
 class DocumentHost {
 public:
     virtual ~DocumentHost() = default;
-    // A page file is wanted; the host asks for it and answers with ProvideData.
-    virtual void ResourceRequested(const std::wstring& url, ResourceType type) {}
     // Content, style or state changed; remeasure: layout must run again.
     virtual void Invalidate(Element* element, bool remeasure) {}
 };
@@ -88,6 +88,8 @@ public:
 
     // Called by elements when they change.
     void NodeChanged(Element* element, bool remeasure);
+    // Queues the files that newly inserted content refers to (images, style sheets).
+    void ContentInserted(Element* element);
 
     // Parses a UTF-8 fragment into detached nodes (each holding one reference).
     static Status ParseFragment(const char* utf8, size_t size, std::vector<Element*>& nodes);
@@ -96,9 +98,9 @@ private:
     void Clear();
     void CollectResources(Element* element);
     void Request(const std::wstring& url, ResourceType type);
-    void AdoptStyleSheet(std::shared_ptr<StyleSheet> sheet);
-    void SheetResources(const StyleSheet& sheet);
-    void CollectStyleSheets();
+    void SheetResources(size_t slot);
+    void RebuildSheets();
+    void ComputeSubtree(Element* element, const ComputedStyle* parent, bool force, const void* context);
 
     Element* m_root = nullptr;
     std::wstring m_baseUrl = L"/";
@@ -110,7 +112,11 @@ private:
     std::vector<ResourceRequest> m_pending;
     std::map<std::wstring, ResourceType> m_requested;
     std::map<std::wstring, std::vector<std::uint8_t>> m_resources;
-    std::map<std::wstring, std::wstring> m_sheetOwners;   // style sheet URL -> its position marker
+    struct SheetSlot {
+        std::wstring url;                   // empty for <style> and the like
+        std::shared_ptr<StyleSheet> sheet;  // null until the file arrives
+    };
+    std::vector<SheetSlot> m_slots;         // in cascade order
     bool m_stylesDirty = true;
 
     friend class Element;

@@ -104,7 +104,7 @@ public:
     // ---- style ----
     ComputedStyle style;
     bool styleDirty = true;
-    void MarkStyleDirty();       // this node and its subtree
+    void MarkStyleDirty();       // this node; the cascade then recomputes its subtree
     void MarkSiblingsDirty();    // parent subtree (for :first-child, :nth-child)
 
     // Layout and painting data.
