@@ -1,5 +1,6 @@
 #include "kit/layout/SelectOptions.h"
 
+#include "kit/dom/Controls.h"
 #include "kit/dom/Element.h"
 
 namespace HtmlKit {
@@ -13,18 +14,7 @@ bool IsSpace(wchar_t c)
 
 std::vector<Element*> SelectOptions(Element* select)
 {
-    std::vector<Element*> out;
-    if (!select)
-        return out;
-    for (Element* child : select->ChildElements()) {
-        if (child->Tag() == "option")
-            out.push_back(child);
-        else if (child->Tag() == "optgroup")
-            for (Element* inner : child->ChildElements())
-                if (inner->Tag() == "option")
-                    out.push_back(inner);
-    }
-    return out;
+    return select ? Options(select) : std::vector<Element*>();
 }
 
 std::wstring OptionText(Element* option)
@@ -47,19 +37,15 @@ std::wstring OptionText(Element* option)
 
 std::wstring OptionValue(Element* option)
 {
-    if (const std::wstring* v = option->GetAttribute("value"))
-        return *v;
-    return OptionText(option);
+    return HtmlKit::OptionValue(static_cast<const Element*>(option));
 }
 
 int ChosenOption(Element* select)
 {
     const std::vector<Element*> options = SelectOptions(select);
-    if (options.empty())
-        return -1;
-    const std::wstring value = select->ControlValue();
+    Element* chosen = select ? SelectedOption(select) : nullptr;
     for (std::size_t i = 0; i < options.size(); ++i)
-        if (OptionValue(options[i]) == value)
+        if (options[i] == chosen)
             return static_cast<int>(i);
     return -1;
 }

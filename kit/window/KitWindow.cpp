@@ -1,5 +1,6 @@
 #include "kit/window/KitWindow.h"
 
+#include "kit/dom/Controls.h"
 #include "kit/layout/SelectOptions.h"
 #include "kit/paint/Canvas.h"
 #include "kit/paint/FontCache.h"
@@ -338,11 +339,6 @@ void KitWindow::SetMediaVariables(const std::map<std::wstring, std::wstring>& va
         m_document->MarkStylesDirty();
     m_treeDirty = true;
     InvalidateRect(m_window, nullptr, FALSE);
-}
-
-void KitWindow::ResourceRequested(const std::wstring&, ResourceType)
-{
-    // Requests are taken from the document after each change (ProcessRequests).
 }
 
 void KitWindow::Invalidate(Element*, bool)
@@ -886,10 +882,9 @@ void KitWindow::Choose(int row)
     const std::vector<Element*> options = SelectOptions(select.Get());
     if (row < 0 || row >= static_cast<int>(options.size()) || select.Get()->IsDisabled())
         return;
-    const std::wstring value = OptionValue(options[static_cast<std::size_t>(row)]);
     if (row == ChosenOption(select.Get()))
         return;
-    select.Get()->SetControlValue(value);
+    ChooseOption(select.Get(), options[static_cast<std::size_t>(row)]);
     BehaviorEvent(SelectSelectionChanged, select.Get());
 }
 

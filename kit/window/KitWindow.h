@@ -68,7 +68,6 @@ public:
     bool Render(HDC dc, int width, int height);
 
     // DocumentHost
-    void ResourceRequested(const std::wstring& url, ResourceType type) override;
     void Invalidate(Element* element, bool remeasure) override;
 
     // For tests and tools.
