@@ -41,7 +41,7 @@ struct StreamRelease {
 
 }  // namespace
 
-std::vector<unsigned char> EncodePng(const PixelBuffer& picture)
+std::vector<unsigned char> EncodePng(const PixelBuffer& picture, bool keepAlpha)
 {
     std::vector<unsigned char> out;
     if (picture.width <= 0 || picture.height <= 0 ||
@@ -52,8 +52,9 @@ std::vector<unsigned char> EncodePng(const PixelBuffer& picture)
     if (!PngEncoderClsid(&clsid))
         return out;
     std::vector<DWORD> opaque(picture.pixels);
-    for (DWORD& p : opaque)
-        p |= 0xFF000000;
+    if (!keepAlpha)
+        for (DWORD& p : opaque)
+            p |= 0xFF000000;
     Gdiplus::Bitmap bitmap(picture.width, picture.height, picture.width * 4, PixelFormat32bppARGB,
                            reinterpret_cast<BYTE*>(opaque.data()));
     std::unique_ptr<IStream, StreamRelease> stream(SHCreateMemStream(nullptr, 0));

@@ -16,8 +16,9 @@ struct PixelBuffer {
     DWORD At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x] & 0xFFFFFF; }
 };
 
-// PNG bytes of the pixels (alpha ignored: the picture is opaque); empty on failure.
-std::vector<unsigned char> EncodePng(const PixelBuffer& picture);
+// PNG bytes of the pixels; empty on failure. Without keepAlpha the picture is opaque,
+// with it the top byte of each pixel is its alpha.
+std::vector<unsigned char> EncodePng(const PixelBuffer& picture, bool keepAlpha = false);
 
 // Writes the PNG to a file; false on failure.
 bool SavePng(const PixelBuffer& picture, const std::wstring& path);
