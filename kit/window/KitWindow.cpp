@@ -282,12 +282,10 @@ void KitWindow::ProcessRequests()
             Notify(&record.header);
             if (m_dead || m_document.get() != document)
                 break;
-            if (m_answered.count(r.url) == 0) {
-                // Not answered through DataReady: data put into the record, or missing.
-                if (record.outData && record.outDataSize)
-                    document->ProvideData(r.url, static_cast<const std::uint8_t*>(record.outData), record.outDataSize);
-                else
-                    document->ProvideData(r.url, nullptr, 0);
+            // Not answered through DataReady: the data may be in the record; otherwise the
+            // file stays missing until a later DataReady (the kit fetches nothing itself).
+            if (m_answered.count(r.url) == 0 && record.outData && record.outDataSize) {
+                document->ProvideData(r.url, static_cast<const std::uint8_t*>(record.outData), record.outDataSize);
                 m_answered.insert(r.url);
                 DataArrived(r.url);
             }
