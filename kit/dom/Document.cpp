@@ -121,9 +121,11 @@ Status Document::LoadHtml(const char* utf8, size_t size, const std::wstring& bas
         m_loadError = DescribeParseError(result);
         return StatusParseError;
     }
-    pugi::xml_node top = xml.document_element();
-    if (!top) {
-        m_loadError = L"page has no element";
+    int roots = 0;
+    for (pugi::xml_node node = xml.first_child(); node; node = node.next_sibling())
+        roots += node.type() == pugi::node_element ? 1 : 0;
+    if (roots != 1) {
+        m_loadError = roots ? L"page has more than one root element" : L"page has no element";
         return StatusParseError;
     }
     Element* holder = Element::NewElement("#document");
