@@ -63,6 +63,21 @@ bool Convert(const pugi::xml_node& source, Element* parent, int depth)
     return true;
 }
 
+std::string EscapeStrayLessThan(const std::string& bytes)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        char next = i + 1 < bytes.size() ? bytes[i + 1] : ' ';
+        bool tag = (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z') || next == '/' || next == '!' || next == '?' || next == '_';
+        if (bytes[i] == '<' && !tag)
+            out += "&lt;";
+        else
+            out += bytes[i];
+    }
+    return out;
+}
+
 const unsigned ParseOptions = pugi::parse_default | pugi::parse_ws_pcdata;
 
 std::wstring DescribeParseError(const pugi::xml_parse_result& result)
@@ -153,8 +168,16 @@ Status Document::ParseFragment(const char* utf8, size_t size, std::vector<Elemen
     std::string bytes = ReplaceNamedEntities(utf8, size);
     pugi::xml_document xml;
     pugi::xml_parse_result result = xml.load_buffer(bytes.data(), bytes.size(), ParseOptions | pugi::parse_fragment, pugi::encoding_utf8);
-    if (!result)
-        return StatusParseError;
+    if (!result) {
+        // Text written in unescaped ("a < b") gets one more chance with its stray '<' escaped.
+        std::string escaped = EscapeStrayLessThan(bytes);
+        if (escaped == bytes)
+            return StatusParseError;
+        xml.reset();
+        result = xml.load_buffer(escaped.data(), escaped.size(), ParseOptions | pugi::parse_fragment, pugi::encoding_utf8);
+        if (!result)
+            return StatusParseError;
+    }
     Element* holder = Element::NewElement("#fragment");
     holder->AddRef();
     if (!Convert(xml, holder, 1)) {
