@@ -1,0 +1,388 @@
+#include "KitPage.h"
+
+#include "kit/dom/Document.h"
+#include "kit/dom/Element.h"
+#include "kit/window/KitWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+using KitTest::KitPage;
+
+namespace {
+
+std::string Page(const std::string& css, const std::string& body)
+{
+    return "<html><head><style>html, body { margin: 0; padding: 0; font-family: KitBox; font-size: 10px; "
+           "line-height: 10px; } " +
+           css + "</style></head><body>" + body + "</body></html>";
+}
+
+const char* const Buttons =
+    "<div><button id='ok'>OK</button> <button id='other'>Other</button></div><div id='below'>below</div>";
+const char* const ButtonCss = "button { width: 60px; height: 20px; margin: 0; padding: 0; }";
+
+int ClicksOn(KitPage& page, const wchar_t* id)
+{
+    int n = 0;
+    for (const KitTest::RecordedEvent& e : page.Events())
+        if (e.group == HtmlKit::GroupBehaviorEvent && e.command == HtmlKit::ButtonClick && e.id == id)
+            ++n;
+    return n;
+}
+
+int EventsOn(KitPage& page, const wchar_t* id)
+{
+    return static_cast<int>(std::count_if(page.Events().begin(), page.Events().end(),
+                                          [&](const KitTest::RecordedEvent& e) { return e.id == id; }));
+}
+
+UINT State(KitPage& page, const char* selector)
+{
+    UINT state = 0;
+    HtmlKit::GetElementState(page.Find(selector), &state);
+    return state;
+}
+
+TEST(ButtonBehaviour, ClickOnAnEnabledButtonRaisesOneClick)
+{
+    KitPage page(300, 100, true);
+    ASSERT_EQ(HtmlKit::StatusOk, page.Load(Page(ButtonCss, Buttons)));
+    page.Click(page.Centre("#ok"));
+    EXPECT_EQ(1, ClicksOn(page, L"ok"));
+    EXPECT_EQ(0, ClicksOn(page, L"other"));
+    EXPECT_EQ(1, page.Count(HtmlKit::GroupMouse, HtmlKit::MouseDown));
+    EXPECT_EQ(1, page.Count(HtmlKit::GroupMouse, HtmlKit::MouseUp));
+    // Pressed no more once released.
+    EXPECT_EQ(0u, State(page, "#ok") & HtmlKit::StateActive);
+    EXPECT_NE(0u, State(page, "#ok") & HtmlKit::StateFocus);
+}
+
+TEST(ButtonBehaviour, ClickOnADisabledButtonRaisesNothing)
+{
+    KitPage page(300, 100, true);
+    ASSERT_EQ(HtmlKit::StatusOk, page.Load(Page(ButtonCss, Buttons)));
+    ASSERT_EQ(HtmlKit::StatusOk, HtmlKit::SetElementState(page.Find("#ok"), HtmlKit::StateDisabled, 0, TRUE));
+    page.Click(page.Centre("#ok"));
+    EXPECT_EQ(0, EventsOn(page, L"ok"));
+    EXPECT_EQ(0, page.Count(HtmlKit::GroupBehaviorEvent, HtmlKit::ButtonClick));
+    EXPECT_EQ(0u, State(page, "#ok") & (HtmlKit::StateHover | HtmlKit::StateActive));
+
+    // Enabled again, the same click counts.
+    HtmlKit::SetElementState(page.Find("#ok"), 0, HtmlKit::StateDisabled, TRUE);
+    page.Click(page.Centre("#ok"));
+    EXPECT_EQ(1, ClicksOn(page, L"ok"));
+}
+
+TEST(ButtonBehaviour, PressOnOneButtonAndReleaseOnAnotherIsNoClick)
+{
+    KitPage page(300, 100, true);
+    ASSERT_EQ(HtmlKit::StatusOk, page.Load(Page(ButtonCss, Buttons)));
+    page.Press(page.Centre("#ok"));
+    EXPECT_NE(0u, State(page, "#ok") & HtmlKit::StateActive);
+    page.Release(page.Centre("#other"));
+    EXPECT_EQ(0, page.Count(HtmlKit::GroupBehaviorEvent, HtmlKit::ButtonClick));
+    EXPECT_EQ(0u, State(page, "#ok") & HtmlKit::StateActive);
+}
+
+TEST(ButtonBehaviour, ClickOnTextInsideAButtonClicksTheButton)
+{
+    KitPage page(300, 100, true);
+    ASSERT_EQ(HtmlKit::StatusOk,
+              page.Load(Page(ButtonCss, "<button id='ok'><span id='label'>OK</span></button>")));
+    page.Click(page.Centre("#label"));
+    EXPECT_EQ(1, ClicksOn(page, L"ok"));
+}
+
+TEST(MouseEvents, HoverSetsTheStateAndEnterAndLeaveAreRaised)
+{
+    KitPage page(300, 100, true);
+    ASSERT_EQ(HtmlKit::StatusOk, page.Load(Page(ButtonCss, Buttons)));
+    page.MoveTo(page.Centre("#ok"));
+    EXPECT_NE(0u, State(page, "#ok") & HtmlKit::StateHover);
+    page.MoveTo(page.Centre("#below"));
+    EXPECT_EQ(0u, State(page, "#ok") & HtmlKit::StateHover);
+    int enter = 0, leave = 0;
+    for (const KitTest::RecordedEvent& e : page.Events()) {
+        if (e.id != L"ok" || e.group != HtmlKit::GroupMouse)
+            continue;
+        enter += e.command == HtmlKit::MouseEnter;
+        leave += e.command == HtmlKit::MouseLeave;
+    }
+    EXPECT_EQ(1, enter);
+    EXPECT_EQ(1, leave);
+}
+
+TEST(MouseEvents, HoverRestylesTheSprite)
+{
+    KitPage page(100, 50, true);
+    ASSERT_EQ(HtmlKit::StatusOk,
+              page.Load(Page("#x { display: block; width: 20px; height: 10px; background-color: #0000ff; border: 0; } "
+                             "#x:hover { background-color: #ff0000; }",
+                             "<button id='x'></button>")));
+    EXPECT_EQ(0x0000FFu, page.Render().At(5, 5));
+    page.MoveTo(POINT{5, 5});
+    EXPECT_EQ(0xFF0000u, page.Render().At(5, 5));
+}
+
+TEST(MouseEvents, HandlerMaskLeavesOutOtherGroups)
+{
+    KitPage page(300, 100, true);
+    ASSERT_EQ(HtmlKit::StatusOk, page.Load(Page(ButtonCss, Buttons)));
+    static std::vector<UINT> groups;
+    groups.clear();
+    auto onlyBehavior = [](LPVOID, HtmlKit::HElement, UINT group, LPVOID) -> BOOL {
+        groups.push_back(group);
+        return FALSE;
+    };
+    HtmlKit::AttachEventHandler(page.Window(), onlyBehavior, nullptr, HtmlKit::GroupBehaviorEvent);
+    page.Click(page.Centre("#ok"));
+    ASSERT_FALSE(groups.empty());
+    for (UINT g : groups)
+        EXPECT_EQ(static_cast<UINT>(HtmlKit::GroupBehaviorEvent), g);
+}
+
+TEST(MouseEvents, ElementAtAPointIsTheDeepest)
+{
+    KitPage page(300, 100);
+    ASSERT_EQ(HtmlKit::StatusOk, page.Load(Page(ButtonCss, Buttons)));
+    HtmlKit::HElement at = nullptr;
+    ASSERT_EQ(HtmlKit::StatusOk, HtmlKit::FindElementAt(page.Window(), page.Centre("#other"), &at));
+    EXPECT_EQ(page.Find("#other"), at);
+    ASSERT_EQ(HtmlKit::StatusOk, HtmlKit::FindElementAt(page.Window(), POINT{250, 90}, &at));
+    EXPECT_EQ(page.Find("html"), at);
+}
+
+const char* const SelectPage =
+    "<div><select id='product' type='select-dropdown'><option value='11'>Eleven</option>"
+    "<option value='12'>Twelve</option></select></div><div id='below' style='height: 100px'>below</div>";
+const char* const SelectCss = "select { width: 120px; height: 14px; }";
+
+std::wstring ValueOf(KitPage& page, const char* selector)
+{
+    HtmlKit::Value v;
+    HtmlKit::ValueInit(&v);
+    HtmlKit::GetControlValue(page.Find(selector), &v);
+    LPCWSTR chars = nullptr;
+    UINT count = 0;
+    std::wstring out;
+    if (HtmlKit::ValueGetString(&v, &chars, &count) == HtmlKit::StatusOk && chars)
+        out.assign(chars, count);
+    HtmlKit::ValueClear(&v);
+    return out;
+}
+
+TEST(DropDownSelect, ChoosingWithTheMouseChangesTheValueAndRaisesTheEvent)
+{
+    KitPage page(300, 200, true);
+    ASSERT_EQ(HtmlKit::StatusOk, page.Load(Page(SelectCss, SelectPage)));
+    EXPECT_EQ(L"11", ValueOf(page, "#product"));
+    const RECT select = page.Rect("#product");
+    page.Click(page.Centre("#product"));
+    auto state = HtmlKit::KitWindow::For(page.Window(), false);
+    ASSERT_TRUE(state->DropDownOpen());
+
+    // The list opens under the select, one row per option.
+    const int rowHeight = 10 + 6;
+    const POINT second{select.left + 10, select.bottom + 1 + rowHeight + rowHeight / 2};
+    page.Click(second);
+    EXPECT_FALSE(state->DropDownOpen());
+    EXPECT_EQ(L"12", ValueOf(page, "#product"));
+    EXPECT_EQ(1, page.Count(HtmlKit::GroupBehaviorEvent, HtmlKit::SelectSelectionChanged));
+    for (const KitTest::RecordedEvent& e : page.Events()) {
+        if (e.group == HtmlKit::GroupBehaviorEvent && e.command == HtmlKit::SelectSelectionChanged) {
+            EXPECT_EQ(L"product", e.id);
+        }
+    }
+
+    // The select shows the chosen option.
+    auto* box = state->Layout().BoxOf(HtmlKit::Element::FromHandle(page.Find("#product")));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(L"Twelve", box->selectText);
+
+    // Choosing the same option again changes nothing.
+    page.Click(page.Centre("#product"));
+    page.Click(second);
+    EXPECT_EQ(1, page.Count(HtmlKit::GroupBehaviorEvent, HtmlKit::SelectSelectionChanged));
+}
+
+TEST(DropDownSelect, AClickOutsideClosesTheListWithoutAChoice)
+{
+    KitPage page(300, 200, true);
+    ASSERT_EQ(HtmlKit::StatusOk, page.Load(Page(SelectCss, SelectPage)));
+    page.Click(page.Centre("#product"));
+    auto state = HtmlKit::KitWindow::For(page.Window(), false);
+    ASSERT_TRUE(state->DropDownOpen());
+    page.Click(POINT{280, 150});
+    EXPECT_FALSE(state->DropDownOpen());
+    EXPECT_EQ(L"11", ValueOf(page, "#product"));
+    EXPECT_EQ(0, page.Count(HtmlKit::GroupBehaviorEvent, HtmlKit::SelectSelectionChanged));
+}
+
+TEST(DropDownSelect, ADisabledSelectDoesNotOpen)
+{
+    KitPage page(300, 200, true);
+    ASSERT_EQ(HtmlKit::StatusOk, page.Load(Page(SelectCss, SelectPage)));
+    HtmlKit::SetElementState(page.Find("#product"), HtmlKit::StateDisabled, 0, TRUE);
+    page.Click(page.Centre("#product"));
+    EXPECT_FALSE(HtmlKit::KitWindow::For(page.Window(), false)->DropDownOpen());
+    EXPECT_EQ(0, EventsOn(page, L"product"));
+}
+
+TEST(Scrolling, TheWheelScrollsTheListUnderTheMouse)
+{
+    KitPage page(200, 200, true);
+    std::string rows;
+    for (int i = 0; i < 10; ++i)
+        rows += "<div class='row' id='r" + std::to_string(i) + "'>row</div>";
+    ASSERT_EQ(HtmlKit::StatusOk,
+              page.Load(Page("#list { height: 50px; overflow-y: auto; } .row { height: 20px; }",
+                             "<div id='list'>" + rows + "</div>")));
+    EXPECT_EQ(0, page.Rect("#r0").top);
+    page.Wheel(POINT{20, 20}, -WHEEL_DELTA);
+    EXPECT_EQ(-48, page.Rect("#r0").top);
+    for (int i = 0; i < 10; ++i)
+        page.Wheel(POINT{20, 20}, -WHEEL_DELTA);
+    EXPECT_EQ(-150, page.Rect("#r0").top);  // no further than the end
+    page.Wheel(POINT{20, 20}, 20 * WHEEL_DELTA);
+    EXPECT_EQ(0, page.Rect("#r0").top);
+    // The wheel's own event went to the row under the mouse first.
+    EXPECT_LT(0, page.Count(HtmlKit::GroupMouse, HtmlKit::MouseWheel));
+}
+
+TEST(Scrolling, AClickOnTheTrackPagesDownAndContentMoves)
+{
+    KitPage page(200, 200, true);
+    std::string rows;
+    for (int i = 0; i < 10; ++i)
+        rows += "<div class='row' id='r" + std::to_string(i) + "'>row</div>";
+    ASSERT_EQ(HtmlKit::StatusOk,
+              page.Load(Page("#list { height: 50px; overflow-y: auto; } .row { height: 20px; background-color: #ff0000; } "
+                             "#r0 { background-color: #0000ff; }",
+                             "<div id='list'>" + rows + "</div>")));
+    EXPECT_EQ(0x0000FFu, page.Render().At(40, 15));
+    page.Click(POINT{200 - HtmlKit::ScrollBarWidth / 2, 45});
+    EXPECT_EQ(-50, page.Rect("#r0").top);
+    EXPECT_EQ(0xFF0000u, page.Render().At(40, 15));
+}
+
+TEST(Loading, EveryFileIsAskedForWithItsResolvedUri)
+{
+    KitPage page(200, 100);
+    page.AddFile(L"/styles/a.css",
+                 "#d { background-image: url(../images/x.png); } @font-face { font-family: F; src: url(../../../../fonts/f.ttf); } "
+                 "body { font-family: F; }");
+    ASSERT_EQ(HtmlKit::StatusOk,
+              page.Load("<html><head><link rel='stylesheet' href='styles/a.css'/></head><body><div id='d'>x</div>"
+                        "<img src='./images/../images/y.png'/><img src='http://example.com/z.png'/></body></html>"));
+    std::vector<std::wstring> asked = page.Requests();
+    std::sort(asked.begin(), asked.end());
+    const std::vector<std::wstring> expected = {L"/fonts/f.ttf", L"/images/x.png", L"/images/y.png", L"/styles/a.css"};
+    EXPECT_EQ(expected, asked);
+}
+
+struct UrlCase {
+    const wchar_t* base;
+    const wchar_t* reference;
+    const wchar_t* expected;
+};
+
+TEST(Loading, UrlsResolveInsideThePageRoot)
+{
+    const UrlCase cases[] = {
+        {L"/", L"styles/popup.css", L"/styles/popup.css"},
+        {L"/styles/popup.css", L"../images/close-btn.png", L"/images/close-btn.png"},
+        {L"/styles/popup.css", L"../../../../fonts/segoeui.ttf", L"/fonts/segoeui.ttf"},
+        {L"/styles/popup.css", L"/images/a.png", L"/images/a.png"},
+        {L"/a/b/c.css", L"./d/../e.png", L"/a/b/e.png"},
+        {L"/", L"images\\logo.png", L"/images/logo.png"},
+        {L"/", L"x.png#frag", L"/x.png"},
+        {L"/", L"http://example.com/x.png", L""},
+        {L"/", L"file:///c:/x.png", L""},
+        {L"/", L"c:\\windows\\win.ini", L""},
+    };
+    for (const UrlCase& c : cases)
+        EXPECT_EQ(std::wstring(c.expected), HtmlKit::Document::ResolveUrl(c.base, c.reference))
+            << "base " << std::string(c.base, c.base + wcslen(c.base));
+}
+
+TEST(Loading, DataGivenLaterIsShown)
+{
+    KitPage page(50, 50);
+    ASSERT_EQ(HtmlKit::StatusOk,
+              page.Load(Page("#d { width: 20px; height: 20px; background-color: #0000ff; }",
+                             "<link rel='stylesheet' href='late.css'/><div id='d'></div>")));
+    EXPECT_EQ(0x0000FFu, page.Render().At(5, 5));
+    const std::string css = "#d { background-color: #ff0000 !important; }";
+    HtmlKit::DataReady(page.Window(), L"/late.css", reinterpret_cast<const BYTE*>(css.data()), static_cast<UINT>(css.size()));
+    EXPECT_EQ(0xFF0000u, page.Render().At(5, 5));
+}
+
+TEST(Loading, DocumentNotificationsFollowTheFiles)
+{
+    KitPage page(50, 50);
+    ASSERT_EQ(HtmlKit::StatusOk,
+              page.Load("<html><head><link rel='stylesheet' href='a.css'/></head><body>x</body></html>"));
+    const std::vector<UINT> expected = {HtmlKit::NotifyLoadData, HtmlKit::NotifyDocumentLoaded, HtmlKit::NotifyDocumentComplete};
+    EXPECT_EQ(expected, page.Notifications());
+}
+
+TEST(Loading, MediaVariablesSwitchMediaRules)
+{
+    KitPage page(200, 50);
+    ASSERT_EQ(HtmlKit::StatusOk,
+              page.Load(Page("#m { width: 50px; height: 5px; } @media locale == \"ja\" { #m { width: 30px; } }",
+                             "<div id='m'></div>")));
+    EXPECT_EQ(50, page.Rect("#m").right);
+    HtmlKit::Value map, key, value;
+    HtmlKit::ValueInit(&map);
+    HtmlKit::ValueInit(&key);
+    HtmlKit::ValueInit(&value);
+    HtmlKit::ValueSetString(&key, L"locale", 6, 0);
+    HtmlKit::ValueSetString(&value, L"ja", 2, 0);
+    HtmlKit::ValueSetMapEntry(&map, &key, &value);
+    EXPECT_EQ(HtmlKit::StatusOk, HtmlKit::SetMediaVars(page.Window(), &map));
+    HtmlKit::ValueClear(&key);
+    HtmlKit::ValueClear(&value);
+    HtmlKit::ValueClear(&map);
+    EXPECT_EQ(30, page.Rect("#m").right);
+}
+
+TEST(WindowProcedure, LeavesTheFrameworksMessagesUnhandled)
+{
+    KitPage page(100, 100);
+    ASSERT_EQ(HtmlKit::StatusOk, page.Load(Page(ButtonCss, Buttons)));
+    MINMAXINFO info = {};
+    const UINT messages[] = {WM_SIZE, WM_CLOSE, WM_NCHITTEST, WM_NCRBUTTONUP, WM_GETMINMAXINFO, WM_ERASEBKGND,
+                             WM_NCCALCSIZE, WM_NCPAINT, WM_NCACTIVATE, WM_PARENTNOTIFY, WM_MOUSEMOVE, WM_LBUTTONDOWN,
+                             WM_LBUTTONUP, WM_MOUSEWHEEL, WM_SYSCOMMAND, WM_SETFOCUS, WM_KILLFOCUS, WM_DESTROY};
+    const UINT invoker = RegisterWindowMessageW(L"KitTest::Registered");
+    for (UINT message : messages) {
+        BOOL handled = TRUE;
+        LPARAM lParam = message == WM_GETMINMAXINFO ? reinterpret_cast<LPARAM>(&info) : MAKELPARAM(5, 5);
+        if (message == WM_NCCALCSIZE)
+            lParam = 0;
+        HtmlKit::WindowProc(page.Window(), message, 0, lParam, &handled);
+        EXPECT_FALSE(handled) << "message 0x" << std::hex << message;
+    }
+    BOOL handled = TRUE;
+    HtmlKit::WindowProc(page.Window(), invoker, 1, 2, &handled);
+    EXPECT_FALSE(handled);
+    ReleaseCapture();
+}
+
+TEST(WindowProcedure, ADestroyedWindowHasNoPage)
+{
+    KitPage page(100, 100);
+    ASSERT_EQ(HtmlKit::StatusOk, page.Load(Page("", "<div>x</div>")));
+    HWND window = page.Window();
+    DestroyWindow(window);
+    HtmlKit::HElement root = nullptr;
+    EXPECT_EQ(HtmlKit::StatusInvalidHandle, HtmlKit::GetRootElement(window, &root));
+    EXPECT_EQ(0u, HtmlKit::GetMinWidth(window));
+    EXPECT_EQ(HtmlKit::StatusInvalidHandle, HtmlKit::DataReady(window, L"/x", nullptr, 0));
+}
+
+}  // namespace
