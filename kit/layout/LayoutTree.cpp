@@ -861,14 +861,41 @@ POINT Origin(const Box* target)
 
 }  // namespace
 
+namespace {
+
+// Fonts by style for the tree being laid out; cleared with every rebuild (styles die
+// with their elements) and whenever the font cache starts afresh.
+struct StyleFonts {
+    std::unordered_map<const ComputedStyle*, const LoadedFont*> fonts;
+    unsigned generation = 0;
+};
+
+StyleFonts& FontsOfThisThread()
+{
+    thread_local StyleFonts fonts;
+    return fonts;
+}
+
+}  // namespace
+
 const LoadedFont& LayoutTree::FontFor(const ComputedStyle& style)
 {
+    StyleFonts& known = FontsOfThisThread();
+    if (known.generation != FontCache::Generation()) {
+        known.fonts.clear();
+        known.generation = FontCache::Generation();
+    }
+    auto it = known.fonts.find(&style);
+    if (it != known.fonts.end())
+        return *it->second;
     FontRequest r;
     r.families = style.fontFamily;
     r.pixelSize = std::max(1, std::min(Clamp(style.fontSize), 2000));
     r.weight = style.fontWeight;
     r.italic = style.fontStyle == FontStyle::Italic;
-    return FontCache::Get(r);
+    const LoadedFont& font = FontCache::Get(r);
+    known.fonts[&style] = &font;
+    return font;
 }
 
 void LayoutTree::Clear()
@@ -885,6 +912,7 @@ void LayoutTree::Build(Document& document, const ImageLookup& images)
         if (entry.second->element == entry.first && entry.second->scrollable)
             m_scroll[entry.first->Handle()] = entry.second->scrollY;
     Clear();
+    FontsOfThisThread().fonts.clear();
     Element* html = document.Root();
     if (!html)
         return;

@@ -4,6 +4,7 @@
 #include "system/UniqueHandle.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cwctype>
 #include <map>
 #include <memory>
@@ -138,8 +139,18 @@ const LoadedFont& Get(const FontRequest& request)
     return result;
 }
 
+namespace {
+std::atomic<unsigned> g_generation{1};
+}
+
+unsigned Generation()
+{
+    return g_generation.load();
+}
+
 void Reset()
 {
+    ++g_generation;
     Cache& c = Fonts();
     std::lock_guard<std::mutex> guard(c.lock);
     for (auto& entry : c.fonts)

@@ -32,6 +32,8 @@ const LoadedFont& Get(const FontRequest& request);
 
 // Forgets every font (after page fonts were added, Wine may have cached a fallback face).
 void Reset();
+// Changes with every Reset, so that callers may keep fonts of their own between resets.
+unsigned Generation();
 
 // The face name a family list resolves to: the first page font or installed family,
 // generic names mapped, else the first name.

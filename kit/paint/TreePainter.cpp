@@ -143,15 +143,28 @@ public:
         if (b.clips)
             m_canvas.PushClip(b.PaddingBox(ox, oy));
         const int cy = oy - b.scrollY;
-        for (const LineBox& line : b.lines)
+        // What lies wholly outside the visible area is not drawn: long scrolled lists
+        // cost only their visible rows. Inside a clipping box nothing can reach back in.
+        RECT view = {};
+        const bool culling = GetClipBox(m_canvas.Dc(), &view) != ERROR;
+        auto outside = [&](int x, int y, int w, int h) {
+            return culling && (x >= view.right || y >= view.bottom || x + w <= view.left || y + h <= view.top);
+        };
+        for (const LineBox& line : b.lines) {
+            if (outside(ox, cy + b.ContentTop() + line.y, b.width, line.height) && b.clips)
+                continue;
             for (const LineItem& item : line.items) {
                 if (item.atomic)
                     Paint(*item.atomic, ox + item.atomic->x, cy + item.atomic->y, depth + 1);
-                else
+                else if (!outside(ox + item.x, cy + item.y, item.width, item.height))
                     Text(item, ox + item.x, cy + item.y);
             }
-        for (const Box* c : b.flow)
+        }
+        for (const Box* c : b.flow) {
+            if (b.clips && outside(ox + c->x, cy + c->y, c->width, c->height))
+                continue;
             Paint(*c, ox + c->x, cy + c->y, depth + 1);
+        }
         std::vector<const Box*> positioned(b.positioned.begin(), b.positioned.end());
         std::stable_sort(positioned.begin(), positioned.end(),
                          [](const Box* l, const Box* r) { return l->style->zIndex < r->style->zIndex; });
