@@ -425,19 +425,104 @@ void Document::NodeChanged(Element* element, bool remeasure)
         m_host->Invalidate(element, remeasure);
 }
 
+namespace {
+
+void ScanCompound(const CompoundSelector& compound, bool& sibling, bool& position, bool& empty)
+{
+    for (const PseudoClass& pseudo : compound.pseudos) {
+        switch (pseudo.kind) {
+        case PseudoClass::NthChild: sibling = true; break;
+        case PseudoClass::FirstChild:
+        case PseudoClass::LastChild:
+        case PseudoClass::OnlyChild: position = true; break;
+        case PseudoClass::Empty: empty = true; break;
+        case PseudoClass::Not:
+            for (const CompoundSelector& inner : pseudo.not_)
+                ScanCompound(inner, sibling, position, empty);
+            break;
+        default: break;
+        }
+    }
+}
+
+// What decides an element's matches besides its parent: tag, attributes, state, position.
+bool SharingKey(const Element* element, bool position, bool emptiness, std::wstring& key)
+{
+    if (element->InlineStyle())
+        return false;
+    key.assign(element->Tag().begin(), element->Tag().end());
+    key += L'\x1';
+    key += std::to_wstring(element->State());
+    for (const Attribute& attribute : element->Attributes()) {
+        key += L'\x1';
+        key.append(attribute.name.begin(), attribute.name.end());
+        key += L'\x2';
+        key += attribute.value;
+    }
+    if (position) {
+        key += element->PreviousElementSibling() ? L'\x3' : L'\x4';
+        key += element->NextElementSibling() ? L'\x3' : L'\x4';
+    }
+    if (emptiness)
+        key += element->Nodes().empty() ? L'\x5' : L'\x6';
+    return true;
+}
+
+} // namespace
+
+void Document::UpdateSharingRules()
+{
+    bool sibling = false, position = false, empty = false;
+    auto scan = [&](const StyleSheet& sheet) {
+        for (const StyleRule& rule : sheet.Rules())
+            for (const Selector& selector : rule.selectors) {
+                for (Combinator combinator : selector.combinators)
+                    if (combinator == Combinator::Adjacent || combinator == Combinator::Sibling)
+                        sibling = true;
+                for (const CompoundSelector& compound : selector.compounds)
+                    ScanCompound(compound, sibling, position, empty);
+            }
+    };
+    scan(*DefaultStyleSheet());
+    for (const auto& sheet : m_sheets)
+        scan(*sheet);
+    m_shareStyles = !sibling;
+    m_keyNeedsPosition = position;
+    m_keyNeedsEmptiness = empty;
+}
+
 void Document::ComputeSubtree(Element* element, const ComputedStyle* parent, bool force, const void* context)
 {
     bool recompute = force || element->styleDirty;
     if (recompute)
         ComputeElementStyle(*element, parent, *static_cast<const StyleContext*>(context));
-    for (Element* child : element->Nodes())
+    std::map<std::wstring, const Element*> alike;
+    std::wstring key;
+    for (Element* child : element->Nodes()) {
+        bool childRecompute = recompute || child->styleDirty;
+        if (childRecompute && m_shareStyles && !child->IsText()
+            && SharingKey(child, m_keyNeedsPosition, m_keyNeedsEmptiness, key)) {
+            auto found = alike.find(key);
+            if (found != alike.end()) {
+                child->style = found->second->style;
+                child->styleDirty = false;
+                for (Element* grandchild : child->Nodes())
+                    ComputeSubtree(grandchild, &child->style, true, context);
+                continue;
+            }
+            ComputeSubtree(child, &element->style, recompute, context);
+            alike.emplace(key, child);
+            continue;
+        }
         ComputeSubtree(child, &element->style, recompute, context);
+    }
 }
 
 void Document::ComputeStyles()
 {
     if (!m_stylesDirty || !m_root)
         return;
+    UpdateSharingRules();
     StyleContext context;
     context.sheets = &m_sheets;
     context.media = &m_media;
