@@ -63,6 +63,21 @@ bool Convert(const pugi::xml_node& source, Element* parent, int depth)
     return true;
 }
 
+std::string EscapeStrayLessThan(const std::string& bytes)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        char next = i + 1 < bytes.size() ? bytes[i + 1] : ' ';
+        bool tag = (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z') || next == '/' || next == '!' || next == '?' || next == '_';
+        if (bytes[i] == '<' && !tag)
+            out += "&lt;";
+        else
+            out += bytes[i];
+    }
+    return out;
+}
+
 const unsigned ParseOptions = pugi::parse_default | pugi::parse_ws_pcdata;
 
 std::wstring DescribeParseError(const pugi::xml_parse_result& result)
@@ -153,8 +168,16 @@ Status Document::ParseFragment(const char* utf8, size_t size, std::vector<Elemen
     std::string bytes = ReplaceNamedEntities(utf8, size);
     pugi::xml_document xml;
     pugi::xml_parse_result result = xml.load_buffer(bytes.data(), bytes.size(), ParseOptions | pugi::parse_fragment, pugi::encoding_utf8);
-    if (!result)
-        return StatusParseError;
+    if (!result) {
+        // Text written in unescaped ("a < b") gets one more chance with its stray '<' escaped.
+        std::string escaped = EscapeStrayLessThan(bytes);
+        if (escaped == bytes)
+            return StatusParseError;
+        xml.reset();
+        result = xml.load_buffer(escaped.data(), escaped.size(), ParseOptions | pugi::parse_fragment, pugi::encoding_utf8);
+        if (!result)
+            return StatusParseError;
+    }
     Element* holder = Element::NewElement("#fragment");
     holder->AddRef();
     if (!Convert(xml, holder, 1)) {
@@ -402,19 +425,104 @@ void Document::NodeChanged(Element* element, bool remeasure)
         m_host->Invalidate(element, remeasure);
 }
 
+namespace {
+
+void ScanCompound(const CompoundSelector& compound, bool& sibling, bool& position, bool& empty)
+{
+    for (const PseudoClass& pseudo : compound.pseudos) {
+        switch (pseudo.kind) {
+        case PseudoClass::NthChild: sibling = true; break;
+        case PseudoClass::FirstChild:
+        case PseudoClass::LastChild:
+        case PseudoClass::OnlyChild: position = true; break;
+        case PseudoClass::Empty: empty = true; break;
+        case PseudoClass::Not:
+            for (const CompoundSelector& inner : pseudo.not_)
+                ScanCompound(inner, sibling, position, empty);
+            break;
+        default: break;
+        }
+    }
+}
+
+// What decides an element's matches besides its parent: tag, attributes, state, position.
+bool SharingKey(const Element* element, bool position, bool emptiness, std::wstring& key)
+{
+    if (element->InlineStyle())
+        return false;
+    key.assign(element->Tag().begin(), element->Tag().end());
+    key += L'\x1';
+    key += std::to_wstring(element->State());
+    for (const Attribute& attribute : element->Attributes()) {
+        key += L'\x1';
+        key.append(attribute.name.begin(), attribute.name.end());
+        key += L'\x2';
+        key += attribute.value;
+    }
+    if (position) {
+        key += element->PreviousElementSibling() ? L'\x3' : L'\x4';
+        key += element->NextElementSibling() ? L'\x3' : L'\x4';
+    }
+    if (emptiness)
+        key += element->Nodes().empty() ? L'\x5' : L'\x6';
+    return true;
+}
+
+} // namespace
+
+void Document::UpdateSharingRules()
+{
+    bool sibling = false, position = false, empty = false;
+    auto scan = [&](const StyleSheet& sheet) {
+        for (const StyleRule& rule : sheet.Rules())
+            for (const Selector& selector : rule.selectors) {
+                for (Combinator combinator : selector.combinators)
+                    if (combinator == Combinator::Adjacent || combinator == Combinator::Sibling)
+                        sibling = true;
+                for (const CompoundSelector& compound : selector.compounds)
+                    ScanCompound(compound, sibling, position, empty);
+            }
+    };
+    scan(*DefaultStyleSheet());
+    for (const auto& sheet : m_sheets)
+        scan(*sheet);
+    m_shareStyles = !sibling;
+    m_keyNeedsPosition = position;
+    m_keyNeedsEmptiness = empty;
+}
+
 void Document::ComputeSubtree(Element* element, const ComputedStyle* parent, bool force, const void* context)
 {
     bool recompute = force || element->styleDirty;
     if (recompute)
         ComputeElementStyle(*element, parent, *static_cast<const StyleContext*>(context));
-    for (Element* child : element->Nodes())
+    std::map<std::wstring, const Element*> alike;
+    std::wstring key;
+    for (Element* child : element->Nodes()) {
+        bool childRecompute = recompute || child->styleDirty;
+        if (childRecompute && m_shareStyles && !child->IsText()
+            && SharingKey(child, m_keyNeedsPosition, m_keyNeedsEmptiness, key)) {
+            auto found = alike.find(key);
+            if (found != alike.end()) {
+                child->style = found->second->style;
+                child->styleDirty = false;
+                for (Element* grandchild : child->Nodes())
+                    ComputeSubtree(grandchild, &child->style, true, context);
+                continue;
+            }
+            ComputeSubtree(child, &element->style, recompute, context);
+            alike.emplace(key, child);
+            continue;
+        }
         ComputeSubtree(child, &element->style, recompute, context);
+    }
 }
 
 void Document::ComputeStyles()
 {
     if (!m_stylesDirty || !m_root)
         return;
+    UpdateSharingRules();
     StyleContext context;
     context.sheets = &m_sheets;
     context.media = &m_media;

@@ -101,6 +101,7 @@ private:
     void SheetResources(size_t slot);
     void RebuildSheets();
     void ComputeSubtree(Element* element, const ComputedStyle* parent, bool force, const void* context);
+    void UpdateSharingRules();
 
     Element* m_root = nullptr;
     std::wstring m_baseUrl = L"/";
@@ -118,6 +119,11 @@ private:
     };
     std::vector<SheetSlot> m_slots;         // in cascade order
     bool m_stylesDirty = true;
+    // Siblings alike in tag, attributes and state share one computed style, unless
+    // a rule depends on what siblings precede them.
+    bool m_shareStyles = true;
+    bool m_keyNeedsPosition = false;   // :first-child, :last-child, :only-child in use
+    bool m_keyNeedsEmptiness = false;  // :empty in use
 
     friend class Element;
 };

@@ -17,6 +17,11 @@ const char* Page =
     "<button id=\"find-reference\">FIND REFERENCES</button><button id=\"remove-all\">REMOVE ALL</button>"
     "</body></html>";
 
+void CALLBACK AssignText(LPCWSTR characters, UINT count, LPVOID text)
+{
+    static_cast<std::wstring*>(text)->assign(characters, count);
+}
+
 class Jquery : public ::testing::Test {
 protected:
     void SetUp() override
@@ -39,7 +44,7 @@ protected:
     static std::wstring HtmlOf(const htmlayout::dom::element& e)
     {
         std::wstring html;
-        HtmlKit::GetElementHtml(e.handle(), false, [](LPCWSTR c, UINT n, LPVOID p) { static_cast<std::wstring*>(p)->assign(c, n); }, &html);
+        HtmlKit::GetElementHtml(e.handle(), false, &AssignText, &html);
         return html;
     }
 

@@ -223,3 +223,39 @@ TEST(CssParse, Colors)
 }
 
 } // namespace
+
+namespace {
+
+struct SiblingCase {
+    const wchar_t* sheet;
+    const wchar_t* red;   // ids of the red items
+};
+
+// Alike siblings share one computed style; position, state and sibling rules must still tell them apart.
+TEST(CssCascadeSharing, AlikeSiblingsKeepTheirOwnDifferences)
+{
+    const SiblingCase cases[] = {
+        { L"li { color: blue; } li:first-child { color: red; }", L"i1" },
+        { L"li { color: blue; } li:last-child { color: red; }", L"i4" },
+        { L"li { color: blue; } li:nth-child(2n) { color: red; }", L"i2 i4" },
+        { L"li { color: blue; } li + li { color: red; }", L"i2 i3 i4" },
+        { L"li { color: blue; } li:hover { color: red; }", L"i3" },
+        { L"li { color: blue; } li:empty { color: red; }", L"i4" },
+        { L"li { color: blue; } li:not(:first-child) { color: red; }", L"i2 i3 i4" },
+        { L"li { color: blue; } .x li { color: red; }", L"" },
+    };
+    for (const SiblingCase& c : cases) {
+        Document d;
+        ASSERT_EQ(StatusOk, KitTest::Load(d, "<html><body><ul><li id=\"i1\">a</li><li id=\"i2\">b</li><li id=\"i3\">c</li><li id=\"i4\"></li></ul></body></html>"));
+        KitTest::ById(d.Root(), L"i3")->SetState(StateHover, 0);
+        d.AddStyleSheet(c.sheet, L"/");
+        d.ComputeStyles();
+        std::wstring red;
+        for (const wchar_t* id : { L"i1", L"i2", L"i3", L"i4" })
+            if (KitTest::ById(d.Root(), id)->style.color == Color::Rgb(255, 0, 0))
+                red += (red.empty() ? L"" : L" ") + std::wstring(id);
+        EXPECT_EQ(c.red, red) << c.sheet;
+    }
+}
+
+} // namespace

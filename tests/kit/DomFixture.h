@@ -28,6 +28,12 @@ inline HtmlKit::Element* ById(HtmlKit::Element* root, const std::wstring& id)
     return nullptr;
 }
 
+// Kit callbacks for the tests (stdcall, so no lambdas).
+void CALLBACK AssignText(LPCWSTR characters, UINT count, LPVOID text);   // text: std::wstring*
+BOOL CALLBACK CountUpToTwo(HtmlKit::HElement element, LPVOID counter);  // counter: int*
+BOOL CALLBACK DetachVisited(HtmlKit::HElement element, LPVOID);
+BOOL CALLBACK VisitNothing(HtmlKit::HElement element, LPVOID);
+
 // Ids of the elements SelectElements gives for selector, joined by spaces.
 std::wstring SelectIds(HtmlKit::Element* root, const char* selector);
 

@@ -9,17 +9,45 @@ using namespace HtmlKit;
 
 namespace KitTest {
 
+namespace {
+
+BOOL CALLBACK AppendId(HElement e, LPVOID p)
+{
+    LPCWSTR id = nullptr;
+    GetAttribute(e, "id", &id);
+    auto* out = static_cast<std::wstring*>(p);
+    *out += (out->empty() ? L"" : L" ") + std::wstring(id ? id : L"?");
+    return FALSE;
+}
+
+} // namespace
+
 std::wstring SelectIds(Element* root, const char* selector)
 {
     std::wstring ids;
-    SelectElements(root->Handle(), selector, [](HElement e, LPVOID p) -> BOOL {
-        LPCWSTR id = nullptr;
-        GetAttribute(e, "id", &id);
-        auto* out = static_cast<std::wstring*>(p);
-        *out += (out->empty() ? L"" : L" ") + std::wstring(id ? id : L"?");
-        return FALSE;
-    }, &ids);
+    SelectElements(root->Handle(), selector, &AppendId, &ids);
     return ids;
+}
+
+void CALLBACK AssignText(LPCWSTR characters, UINT count, LPVOID text)
+{
+    static_cast<std::wstring*>(text)->assign(characters, count);
+}
+
+BOOL CALLBACK CountUpToTwo(HElement, LPVOID counter)
+{
+    return ++*static_cast<int*>(counter) == 2;
+}
+
+BOOL CALLBACK DetachVisited(HElement element, LPVOID)
+{
+    DetachElement(element);
+    return FALSE;
+}
+
+BOOL CALLBACK VisitNothing(HElement, LPVOID)
+{
+    return FALSE;
 }
 
 } // namespace KitTest
@@ -35,14 +63,14 @@ const char* Page =
 std::wstring Text(HElement e)
 {
     std::wstring text;
-    GetElementText(e, [](LPCWSTR c, UINT n, LPVOID p) { static_cast<std::wstring*>(p)->assign(c, n); }, &text);
+    GetElementText(e, &KitTest::AssignText, &text);
     return text;
 }
 
 std::wstring Html(HElement e)
 {
     std::wstring html;
-    GetElementHtml(e, false, [](LPCWSTR c, UINT n, LPVOID p) { static_cast<std::wstring*>(p)->assign(c, n); }, &html);
+    GetElementHtml(e, false, &KitTest::AssignText, &html);
     return html;
 }
 
@@ -199,6 +227,15 @@ TEST_F(Dom, SetHtmlRefusesMissingBytesAndMalformedFragmentsLeavingContent)
     EXPECT_EQ(L"a b", KitTest::SelectIds(document.Root(), "#list p"));
 }
 
+TEST_F(Dom, FragmentsKeepStrayAmpersandsAndLessThanSigns)
+{
+    // Result lines carry paths and keys unescaped.
+    HElement list = H(L"list");
+    EXPECT_EQ(StatusOk, SetHtml(list, "<p class=\"path\">C:\\A & B\\</p><p class=\"path\">HKEY_CURRENT_USER\\Software\\a < b</p>", HtmlReplaceContent));
+    EXPECT_EQ(L"C:\\A & B\\HKEY_CURRENT_USER\\Software\\a < b", Text(list));
+    EXPECT_EQ(2u, KitTest::ById(document.Root(), L"list")->ChildElements().size());
+}
+
 TEST_F(Dom, TextSetAndClear)
 {
     HElement a = H(L"a");
@@ -287,14 +324,14 @@ TEST_F(Dom, SelectParentTestsTheElementOrItsAncestorsUpToDepth)
 TEST_F(Dom, SelectStopsWhenTheCallbackSaysSo)
 {
     int calls = 0;
-    SelectElements(document.Root()->Handle(), "p", [](HElement, LPVOID p) -> BOOL { return ++*static_cast<int*>(p) == 2; }, &calls);
+    SelectElements(document.Root()->Handle(), "p", &KitTest::CountUpToTwo, &calls);
     EXPECT_EQ(2, calls);
-    EXPECT_EQ(StatusInvalidParameter, SelectElements(document.Root()->Handle(), "p::before", [](HElement, LPVOID) -> BOOL { return FALSE; }, nullptr));
+    EXPECT_EQ(StatusInvalidParameter, SelectElements(document.Root()->Handle(), "p::before", &KitTest::VisitNothing, nullptr));
 }
 
 TEST_F(Dom, CallbackMayDetachWhatItVisits)
 {
-    SelectElements(document.Root()->Handle(), "#list > p", [](HElement e, LPVOID) -> BOOL { DetachElement(e); return FALSE; }, nullptr);
+    SelectElements(document.Root()->Handle(), "#list > p", &KitTest::DetachVisited, nullptr);
     EXPECT_EQ(L"", KitTest::SelectIds(document.Root(), "#list > p"));
 }
 

@@ -127,17 +127,18 @@ TEST(MouseEvents, HoverRestylesTheSprite)
     EXPECT_EQ(0xFF0000u, page.Render().At(5, 5));
 }
 
+BOOL CALLBACK RecordGroup(LPVOID groups, HtmlKit::HElement, UINT group, LPVOID)
+{
+    static_cast<std::vector<UINT>*>(groups)->push_back(group);
+    return FALSE;
+}
+
 TEST(MouseEvents, HandlerMaskLeavesOutOtherGroups)
 {
     KitPage page(300, 100, true);
     ASSERT_EQ(HtmlKit::StatusOk, page.Load(Page(ButtonCss, Buttons)));
-    static std::vector<UINT> groups;
-    groups.clear();
-    auto onlyBehavior = [](LPVOID, HtmlKit::HElement, UINT group, LPVOID) -> BOOL {
-        groups.push_back(group);
-        return FALSE;
-    };
-    HtmlKit::AttachEventHandler(page.Window(), onlyBehavior, nullptr, HtmlKit::GroupBehaviorEvent);
+    std::vector<UINT> groups;
+    HtmlKit::AttachEventHandler(page.Window(), &RecordGroup, &groups, HtmlKit::GroupBehaviorEvent);
     page.Click(page.Centre("#ok"));
     ASSERT_FALSE(groups.empty());
     for (UINT g : groups)
