@@ -387,3 +387,38 @@ TEST(WindowProcedure, ADestroyedWindowHasNoPage)
 }
 
 }  // namespace
+
+namespace {
+
+RECT Dirty(HWND window)
+{
+    RECT r = {};
+    GetUpdateRect(window, &r, FALSE);
+    return r;
+}
+
+TEST(Repainting, ATextChangeThatMovesNothingRepaintsOnlyItsElement)
+{
+    KitPage page(300, 100, true);
+    ASSERT_EQ(HtmlKit::StatusOk,
+              page.Load(Page("#state { width: 100px; height: 10px; margin-top: 20px; }", "<div>head</div><p id='state'>one</p>")));
+    UpdateWindow(page.Window());
+    ASSERT_EQ((RECT{0, 0, 0, 0}), Dirty(page.Window()));
+    const std::wstring text = L"two";
+    HtmlKit::SetElementText(page.Find("#state"), text.c_str(), static_cast<UINT>(text.size()));
+    HtmlKit::GetMinHeight(page.Window(), 300);
+    EXPECT_EQ((RECT{0, 30, 100, 40}), Dirty(page.Window()));
+}
+
+TEST(Repainting, AChangeThatMovesOtherBoxesRepaintsTheWindow)
+{
+    KitPage page(300, 100, true);
+    ASSERT_EQ(HtmlKit::StatusOk, page.Load(Page("#grow { width: 60px; }", "<div id='grow'>one</div><div>below</div>")));
+    UpdateWindow(page.Window());
+    const std::wstring text = L"many words that wrap onto more lines";
+    HtmlKit::SetElementText(page.Find("#grow"), text.c_str(), static_cast<UINT>(text.size()));
+    HtmlKit::GetMinHeight(page.Window(), 300);
+    EXPECT_EQ((RECT{0, 0, 300, 100}), Dirty(page.Window()));
+}
+
+}  // namespace
