@@ -227,6 +227,7 @@ void KitWindow::ResetInteraction()
 
 Status KitWindow::Load(const BYTE* bytes, UINT count, const std::wstring& baseUrl)
 {
+    DropControls();
     ResetInteraction();
     m_layout.Clear();
     if (GetCapture() == m_window)
@@ -383,7 +384,9 @@ void KitWindow::EnsureLayout(int width)
 {
     if (!m_document)
         return;
+    bool rebuilt = false;
     if (m_treeDirty || m_document->StylesDirty()) {
+        rebuilt = true;
         if (!m_loading)
             ProcessRequests();
         m_document->ComputeStyles();
@@ -395,6 +398,8 @@ void KitWindow::EnsureLayout(int width)
     }
     const int before = m_layout.LaidOutWidth();
     m_layout.Layout(width);
+    if (rebuilt || before != m_layout.LaidOutWidth())
+        SyncControls();
     if (before == m_layout.LaidOutWidth() && m_changed.empty() && !m_changedAll)
         return;
     // Changed elements alone need painting when nothing else moved.
@@ -522,6 +527,104 @@ void KitWindow::OnPaint()
         }
     }
     EndPaint(m_window, &ps);
+}
+
+// ---- hosted controls ----
+
+namespace {
+
+void CollectWidgets(Element* e, std::vector<Element*>& out, int depth)
+{
+    if (!e || e->IsText() || depth > MaxTreeDepth)
+        return;
+    if (e->Tag() == "widget")
+        out.push_back(e);
+    for (Element* child : e->Nodes())
+        CollectWidgets(child, out, depth + 1);
+}
+
+}  // namespace
+
+void KitWindow::SyncControls()
+{
+    if (m_syncingControls || !m_document || m_dead)
+        return;
+    m_syncingControls = true;
+    std::vector<Element*> widgets;
+    CollectWidgets(m_document->Root(), widgets, 0);
+
+    auto asked = [this](Element* e) {
+        return std::find_if(m_askedControls.begin(), m_askedControls.end(),
+                            [e](const ElementRef& r) { return r.Get() == e; });
+    };
+    // Widgets that left the page are forgotten; their controls are given back first.
+    for (std::size_t i = 0; i < m_askedControls.size();) {
+        if (std::find(widgets.begin(), widgets.end(), m_askedControls[i].Get()) == widgets.end())
+            m_askedControls.erase(m_askedControls.begin() + static_cast<std::ptrdiff_t>(i));
+        else
+            ++i;
+    }
+    for (std::size_t i = 0; i < m_controls.size();) {
+        Element* e = m_controls[i].first.Get();
+        if (std::find(widgets.begin(), widgets.end(), e) != widgets.end()) {
+            ++i;
+            continue;
+        }
+        std::pair<ElementRef, HWND> gone = m_controls[i];
+        m_controls.erase(m_controls.begin() + static_cast<std::ptrdiff_t>(i));
+        DestroyControlRecord record = {};
+        record.header.code = NotifyDestroyControl;
+        record.element = e->Handle();
+        record.controlWindow = gone.second;
+        Notify(&record.header);
+        if (m_dead)
+            return;
+    }
+    // New widgets ask the host for their control window, once.
+    for (Element* e : widgets) {
+        if (asked(e) != m_askedControls.end())
+            continue;
+        ElementRef keep(e);
+        m_askedControls.push_back(keep);
+        CreateControlRecord record = {};
+        record.header.code = NotifyCreateControl;
+        record.element = e->Handle();
+        record.parentWindow = m_window;
+        Notify(&record.header);
+        if (m_dead)
+            return;
+        if (record.controlWindow && IsWindow(record.controlWindow))
+            m_controls.emplace_back(keep, record.controlWindow);
+    }
+    // Each control covers its element's box, hidden while the element has none.
+    for (const auto& control : m_controls) {
+        RECT r;
+        Box* box = m_layout.BoxOf(control.first.Get());
+        if (box && box->element == control.first.Get() && m_layout.ElementRect(control.first.Get(), &r) &&
+            box->style->visibility == Visibility::Visible)
+            SetWindowPos(control.second, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                         SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        else
+            SetWindowPos(control.second, nullptr, 0, 0, 0, 0,
+                         SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_HIDEWINDOW);
+    }
+    m_syncingControls = false;
+}
+
+void KitWindow::DropControls()
+{
+    std::vector<std::pair<ElementRef, HWND>> controls;
+    controls.swap(m_controls);
+    m_askedControls.clear();
+    for (const auto& control : controls) {
+        DestroyControlRecord record = {};
+        record.header.code = NotifyDestroyControl;
+        record.element = control.first.Get()->Handle();
+        record.controlWindow = control.second;
+        Notify(&record.header);
+        if (m_dead)
+            return;
+    }
 }
 
 // ---- window messages ----

@@ -117,6 +117,13 @@ private:
     void PaintDropDown(Canvas& canvas);
     void Choose(int row);
 
+    // Windows that page elements (<widget>) host as their controls.
+    void SyncControls();
+    void DropControls();
+    std::vector<std::pair<ElementRef, HWND>> m_controls;
+    std::vector<ElementRef> m_askedControls;  // widgets whose host was asked once
+    bool m_syncingControls = false;
+
     // Scroll bars.
     Box* ScrollBarAt(POINT point, RECT* track, RECT* thumb);
 

@@ -104,7 +104,7 @@ LRESULT CALLBACK KitPage::Notify(UINT, WPARAM, LPARAM record, LPVOID self)
                            static_cast<UINT>(it->second.size()));
         return 1;
     }
-    return 0;
+    return page->onNotify ? page->onNotify(header) : 0;
 }
 
 BOOL CALLBACK KitPage::OnEvent(LPVOID tag, HtmlKit::HElement element, UINT group, LPVOID parameters)

@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -65,6 +66,9 @@ public:
     void Release(POINT p);
     void Wheel(POINT client, int delta);
     static void Pump();
+
+    // Answers every notification other than load-data when set.
+    std::function<LRESULT(NMHDR*)> onNotify;
 
     const std::vector<std::wstring>& Requests() const { return m_requests; }
     const std::vector<UINT>& Notifications() const { return m_notifications; }

@@ -422,3 +422,46 @@ TEST(Repainting, AChangeThatMovesOtherBoxesRepaintsTheWindow)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HostedControls, AWidgetGetsItsControlWindowPlacedOverItsBox)
+{
+    KitPage page(300, 200, true);
+    HWND child = CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 1, 1, page.Window(), nullptr, nullptr, nullptr);
+    std::vector<HtmlKit::HElement> created;
+    std::vector<HWND> destroyed;
+    page.onNotify = [&](NMHDR* header) -> LRESULT {
+        if (header->code == HtmlKit::NotifyCreateControl) {
+            auto* record = reinterpret_cast<HtmlKit::CreateControlRecord*>(header);
+            created.push_back(record->element);
+            record->controlWindow = child;
+        } else if (header->code == HtmlKit::NotifyDestroyControl) {
+            destroyed.push_back(reinterpret_cast<HtmlKit::DestroyControlRecord*>(header)->controlWindow);
+        }
+        return 0;
+    };
+    ASSERT_EQ(HtmlKit::StatusOk,
+              page.Load(Page("#holder { margin: 10px; } widget { width: 50px; height: 20px; }",
+                             "<div id='holder'><widget id='w'></widget></div>")));
+    ASSERT_EQ(1u, created.size());
+    EXPECT_EQ(page.Find("#w"), created[0]);
+    RECT placed = {};
+    GetWindowRect(child, &placed);
+    MapWindowPoints(nullptr, page.Window(), reinterpret_cast<POINT*>(&placed), 2);
+    EXPECT_EQ((RECT{10, 10, 60, 30}), placed);
+    EXPECT_TRUE(IsWindowVisible(child));
+
+    // Collapsed, the control hides; detached, it is given back.
+    HtmlKit::SetStyleAttribute(page.Find("#w"), "visibility", L"collapse");
+    HtmlKit::UpdateWindow(page.Window());
+    EXPECT_FALSE(IsWindowVisible(child));
+    HtmlKit::DetachElement(page.Find("#w"));
+    HtmlKit::UpdateWindow(page.Window());
+    ASSERT_EQ(1u, destroyed.size());
+    EXPECT_EQ(child, destroyed[0]);
+    EXPECT_EQ(1u, created.size());
+    DestroyWindow(child);
+}
+
+}  // namespace
