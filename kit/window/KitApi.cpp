@@ -44,11 +44,18 @@ LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, BOOL
 {
     if (handled)
         *handled = FALSE;
-    if (message == WM_NCDESTROY) {
+    // The page goes with WM_DESTROY: a host may stop passing messages after it, and the
+    // handle may then be given to a new window, which must start without the old page.
+    if (message == WM_DESTROY || message == WM_NCDESTROY) {
         KitWindow::Forget(window);
         return 0;
     }
-    std::shared_ptr<KitWindow> state = KitWindow::For(window, message == WM_CREATE || message == WM_NCCREATE);
+    if (message == WM_NCCREATE || message == WM_CREATE) {
+        KitWindow::Forget(window);
+        KitWindow::For(window, true);
+        return 0;
+    }
+    std::shared_ptr<KitWindow> state = KitWindow::For(window, false);
     if (!state)
         return 0;
     return state->Handle(message, wParam, lParam, handled);

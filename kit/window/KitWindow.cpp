@@ -169,7 +169,13 @@ BOOL KitWindow::Dispatch(UINT group, Element* element, void* parameters)
     if (!element)
         return FALSE;
     ElementRef keep(element);
-    const std::vector<Handler> handlers = m_handlers;
+    std::vector<Handler> handlers;
+    // Behaviours of the element and its ancestors first (innermost first), then the window's.
+    for (Element* e = element; e; e = e->Parent())
+        for (const Behavior& b : m_behaviors)
+            if (b.element.Get() == e)
+                handlers.push_back(b.handler);
+    handlers.insert(handlers.end(), m_handlers.begin(), m_handlers.end());
     BOOL handled = FALSE;
     for (const Handler& h : handlers) {
         if (group != GroupInitialization && !(h.mask & group))
@@ -228,6 +234,15 @@ void KitWindow::ResetInteraction()
 Status KitWindow::Load(const BYTE* bytes, UINT count, const std::wstring& baseUrl)
 {
     DropControls();
+    for (const Behavior& b : std::vector<Behavior>(m_behaviors)) {
+        InitializationParams detached = {InitDetached};
+        if (b.handler.procedure)
+            b.handler.procedure(b.handler.tag, b.element.Get()->Handle(), GroupInitialization, &detached);
+        if (m_dead)
+            return StatusInvalidHandle;
+    }
+    m_behaviors.clear();
+    m_behaviorAsked.clear();
     ResetInteraction();
     m_layout.Clear();
     if (GetCapture() == m_window)
@@ -293,6 +308,7 @@ void KitWindow::ProcessRequests()
                 document->ProvideData(r.url, static_cast<const std::uint8_t*>(record.outData), record.outDataSize);
                 m_answered.insert(r.url);
                 DataArrived(r.url);
+                DataLoaded(r.url, static_cast<ResourceType>(r.type));
             }
         }
     }
@@ -309,11 +325,27 @@ Status KitWindow::Answer(const std::wstring& uri, const BYTE* data, UINT count)
     m_document->ProvideData(uri, data, data ? count : 0);
     m_answered.insert(uri);
     DataArrived(uri);
+    DataLoaded(uri, ResourceRaw);
+    if (m_dead)
+        return StatusOk;
     if (!m_loading) {
         ProcessRequests();
         InvalidateRect(m_window, nullptr, FALSE);
     }
     return StatusOk;
+}
+
+void KitWindow::DataLoaded(const std::wstring& url, ResourceType type)
+{
+    const std::vector<std::uint8_t>* data = m_document ? m_document->ResourceData(url) : nullptr;
+    DataLoadedRecord record = {};
+    record.header.code = NotifyDataLoaded;
+    record.uri = url.c_str();
+    record.data = data && !data->empty() ? data->data() : nullptr;
+    record.dataSize = data ? static_cast<UINT>(data->size()) : 0;
+    record.dataType = type;
+    record.status = record.dataSize ? 0 : 1;
+    Notify(&record.header);
 }
 
 void KitWindow::DataArrived(const std::wstring& url)
@@ -400,6 +432,8 @@ void KitWindow::EnsureLayout(int width)
     m_layout.Layout(width);
     if (rebuilt || before != m_layout.LaidOutWidth())
         SyncControls();
+    if (rebuilt)
+        AttachBehaviors();
     if (before == m_layout.LaidOutWidth() && m_changed.empty() && !m_changedAll)
         return;
     // Changed elements alone need painting when nothing else moved.
@@ -593,8 +627,14 @@ void KitWindow::SyncControls()
         Notify(&record.header);
         if (m_dead)
             return;
-        if (record.controlWindow && IsWindow(record.controlWindow))
+        if (record.controlWindow && IsWindow(record.controlWindow)) {
             m_controls.emplace_back(keep, record.controlWindow);
+            CreateControlRecord created = record;
+            created.header.code = NotifyControlCreated;
+            Notify(&created.header);
+            if (m_dead)
+                return;
+        }
     }
     // Each control covers its element's box, hidden while the element has none.
     for (const auto& control : m_controls) {
@@ -609,6 +649,64 @@ void KitWindow::SyncControls()
                          SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_HIDEWINDOW);
     }
     m_syncingControls = false;
+}
+
+namespace {
+
+// Behaviours the kit has itself; only other names are offered to the host.
+bool BuiltInBehavior(const std::wstring& name)
+{
+    static const wchar_t* const known[] = {L"button", L"clickable", L"path", L"select", L"dropdown", L"select-dropdown",
+                                           L"dropdown-select", L"edit", L"check", L"radio", L"htmlarea", L"text"};
+    for (const wchar_t* k : known)
+        if (name == k)
+            return true;
+    return name.empty();
+}
+
+void CollectBehaviors(Element* e, std::vector<Element*>& out, int depth)
+{
+    if (!e || e->IsText() || depth > MaxTreeDepth)
+        return;
+    auto b = e->style.extra.find("behavior");
+    if (b != e->style.extra.end() && !BuiltInBehavior(b->second))
+        out.push_back(e);
+    for (Element* child : e->Nodes())
+        CollectBehaviors(child, out, depth + 1);
+}
+
+}  // namespace
+
+void KitWindow::AttachBehaviors()
+{
+    if (!m_document || m_dead)
+        return;
+    std::vector<Element*> named;
+    CollectBehaviors(m_document->Root(), named, 0);
+    for (Element* e : named) {
+        if (std::find_if(m_behaviorAsked.begin(), m_behaviorAsked.end(), [e](const ElementRef& r) { return r.Get() == e; }) !=
+            m_behaviorAsked.end())
+            continue;
+        ElementRef keep(e);
+        m_behaviorAsked.push_back(keep);
+        std::string name;
+        for (wchar_t c : e->style.extra["behavior"])
+            name += static_cast<char>(c < 0x80 ? c : '?');
+        AttachBehaviorRecord record = {};
+        record.header.code = NotifyAttachBehavior;
+        record.element = e->Handle();
+        record.behaviorName = name.c_str();
+        Notify(&record.header);
+        if (m_dead)
+            return;
+        if (!record.elementProc)
+            continue;
+        m_behaviors.push_back(Behavior{keep, Handler{record.elementProc, record.elementTag, record.elementEvents}});
+        InitializationParams attached = {InitAttached};
+        record.elementProc(record.elementTag, e->Handle(), GroupInitialization, &attached);
+        if (m_dead)
+            return;
+    }
 }
 
 void KitWindow::DropControls()

@@ -94,6 +94,7 @@ private:
     LRESULT Notify(NMHDR* record);
 
     BOOL Dispatch(UINT group, Element* element, void* parameters);
+    void DataLoaded(const std::wstring& url, ResourceType type);
     BOOL MouseEvent(UINT command, Element* target, POINT point, UINT buttons, UINT keys, int wheel = 0);
     void BehaviorEvent(UINT command, Element* target);
 
@@ -123,6 +124,16 @@ private:
     std::vector<std::pair<ElementRef, HWND>> m_controls;
     std::vector<ElementRef> m_askedControls;  // widgets whose host was asked once
     bool m_syncingControls = false;
+
+    // Behaviours that the page names and the kit does not know: the host may attach an
+    // element-event procedure to the element (attach-behavior notification).
+    void AttachBehaviors();
+    struct Behavior {
+        ElementRef element;
+        Handler handler;
+    };
+    std::vector<Behavior> m_behaviors;
+    std::vector<ElementRef> m_behaviorAsked;
 
     // Scroll bars.
     Box* ScrollBarAt(POINT point, RECT* track, RECT* thumb);

@@ -465,3 +465,81 @@ TEST(HostedControls, AWidgetGetsItsControlWindowPlacedOverItsBox)
 }
 
 }  // namespace
+
+namespace {
+
+struct BehaviorLog {
+    std::vector<UINT> groups;
+    std::vector<UINT> commands;
+};
+
+BOOL CALLBACK BehaviorProc(LPVOID tag, HtmlKit::HElement, UINT group, LPVOID parameters)
+{
+    auto* log = static_cast<BehaviorLog*>(tag);
+    log->groups.push_back(group);
+    log->commands.push_back(parameters ? *static_cast<UINT*>(parameters) : 0u);
+    return FALSE;
+}
+
+TEST(Behaviors, AnUnknownBehaviorIsOfferedToTheHostAndGetsItsEvents)
+{
+    KitPage page(300, 100, true);
+    BehaviorLog log;
+    std::vector<std::string> names;
+    page.onNotify = [&](NMHDR* header) -> LRESULT {
+        if (header->code == HtmlKit::NotifyAttachBehavior) {
+            auto* record = reinterpret_cast<HtmlKit::AttachBehaviorRecord*>(header);
+            names.push_back(record->behaviorName);
+            record->elementProc = BehaviorProc;
+            record->elementTag = &log;
+            record->elementEvents = HtmlKit::GroupBehaviorEvent;
+        }
+        return 0;
+    };
+    ASSERT_EQ(HtmlKit::StatusOk,
+              page.Load(Page("#own { behavior: sparkle; } button { behavior: button; width: 60px; height: 20px; }",
+                             "<div id='own'><button id='ok'>OK</button></div>")));
+    ASSERT_EQ(std::vector<std::string>{"sparkle"}, names);  // "button" is the kit's own
+    ASSERT_FALSE(log.groups.empty());
+    EXPECT_EQ(static_cast<UINT>(HtmlKit::GroupInitialization), log.groups[0]);
+    EXPECT_EQ(static_cast<UINT>(HtmlKit::InitAttached), log.commands[0]);
+    page.Click(page.Centre("#ok"));
+    // The click inside the element reaches its behaviour; mouse events do not (mask).
+    EXPECT_NE(log.commands.end(), std::find(log.commands.begin(), log.commands.end(), static_cast<UINT>(HtmlKit::ButtonClick)));
+    for (std::size_t i = 1; i < log.groups.size(); ++i)
+        EXPECT_EQ(static_cast<UINT>(HtmlKit::GroupBehaviorEvent), log.groups[i]);
+}
+
+TEST(Loading, AnAnsweredFileIsReportedAsLoaded)
+{
+    KitPage page(50, 50);
+    page.AddFile(L"/a.css", "body { color: red; }");
+    ASSERT_EQ(HtmlKit::StatusOk,
+              page.Load("<html><head><link rel='stylesheet' href='a.css'/></head><body>x</body></html>"));
+    const std::vector<UINT> expected = {HtmlKit::NotifyLoadData, HtmlKit::NotifyDataLoaded, HtmlKit::NotifyDocumentLoaded,
+                                        HtmlKit::NotifyDocumentComplete};
+    EXPECT_EQ(expected, page.Notifications());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WindowProcedure, ThePageGoesWithWmDestroyAndANewWindowStartsEmpty)
+{
+    KitPage page(100, 100);
+    ASSERT_EQ(HtmlKit::StatusOk, page.Load(Page("", "<div>x</div>")));
+    BOOL handled = FALSE;
+    // A host that passes nothing after WM_DESTROY (its own window field is gone by then).
+    HtmlKit::WindowProc(page.Window(), WM_DESTROY, 0, 0, &handled);
+    EXPECT_FALSE(handled);
+    HtmlKit::HElement root = nullptr;
+    EXPECT_EQ(HtmlKit::StatusInvalidHandle, HtmlKit::GetRootElement(page.Window(), &root));
+    // The same handle created again has a fresh state without the old page.
+    CREATESTRUCTW create = {};
+    HtmlKit::WindowProc(page.Window(), WM_CREATE, 0x8000, reinterpret_cast<LPARAM>(&create), &handled);
+    EXPECT_FALSE(handled);
+    EXPECT_EQ(HtmlKit::StatusNotFound, HtmlKit::GetRootElement(page.Window(), &root));
+}
+
+}  // namespace
