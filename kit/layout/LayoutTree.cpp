@@ -11,6 +11,7 @@
 #include <climits>
 #include <cmath>
 #include <cwctype>
+#include <unordered_set>
 
 namespace HtmlKit {
 
@@ -903,6 +904,39 @@ void LayoutTree::Clear()
     m_boxes.clear();
     m_root.reset();
     m_width = -1;
+    std::vector<Element*> held;
+    held.swap(m_held);
+    for (Element* e : held)
+        e->Release();
+}
+
+namespace {
+
+void Referenced(const Box& b, std::unordered_set<Element*>& out, int depth)
+{
+    if (b.element)
+        out.insert(b.element);
+    for (const InlinePiece& p : b.pieces)
+        if (p.element)
+            out.insert(p.element);
+    if (depth > MaxTreeDepth)
+        return;
+    for (const auto& c : b.children)
+        Referenced(*c, out, depth + 1);
+}
+
+}  // namespace
+
+void LayoutTree::Hold()
+{
+    std::unordered_set<Element*> all;
+    for (const auto& entry : m_boxes)
+        all.insert(const_cast<Element*>(entry.first));
+    if (m_root)
+        Referenced(*m_root, all, 0);
+    m_held.assign(all.begin(), all.end());
+    for (Element* e : m_held)
+        e->AddRef();
 }
 
 void LayoutTree::Build(Document& document, const ImageLookup& images)
@@ -920,6 +954,7 @@ void LayoutTree::Build(Document& document, const ImageLookup& images)
     m_root = builder.MakeBox(html, BoxKind::Block, nullptr);
     m_root->absolute = false;
     builder.Content(m_root.get(), html, m_root.get(), 0);
+    Hold();
 }
 
 void LayoutTree::Layout(int viewportWidth)

@@ -17,6 +17,11 @@ struct LoadedFont;
 // Scroll positions survive rebuilding (they are kept by element handle).
 class LayoutTree {
 public:
+    LayoutTree() = default;
+    ~LayoutTree() { Clear(); }
+    LayoutTree(const LayoutTree&) = delete;
+    LayoutTree& operator=(const LayoutTree&) = delete;
+
     using ImageLookup = std::function<std::shared_ptr<Image>(const std::wstring& url)>;
 
     // Styles must be computed. Drops the previous tree.
@@ -59,6 +64,9 @@ private:
     int m_width = -1;
     std::unordered_map<const Element*, Box*> m_boxes;
     std::map<HElement, int> m_scroll;   // kept across rebuilds
+    // A reference on every element the boxes point at, so that none dies under the tree.
+    std::vector<Element*> m_held;
+    void Hold();
 };
 
 }  // namespace HtmlKit

@@ -98,7 +98,13 @@ KitWindow::~KitWindow()
 {
     if (m_backDc && m_backOld)
         SelectObject(m_backDc.Get(), m_backOld);
+    // Every reference on an element goes before the document that owns the elements.
     ResetInteraction();
+    m_changed.clear();
+    m_controls.clear();
+    m_askedControls.clear();
+    m_behaviors.clear();
+    m_behaviorAsked.clear();
     m_layout.Clear();
     if (m_document)
         m_document->SetHost(nullptr);
@@ -861,8 +867,8 @@ void KitWindow::OnMouseMove(POINT point, WPARAM keys)
         m_trackingLeave = TrackMouseEvent(&track) != FALSE;
     }
     m_lastPoint = point;
+    EnsureLayout(ClientWidth());
     if (m_scrollDrag) {
-        EnsureLayout(ClientWidth());
         Box* b = m_layout.BoxOf(m_scrollDrag.Get());
         if (b && b->scrollMax > 0) {
             const int trackHeight = b->height - b->border[0] - b->border[2];

@@ -543,3 +543,22 @@ TEST(WindowProcedure, ThePageGoesWithWmDestroyAndANewWindowStartsEmpty)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Repainting, ReplacingInlineContentAgainAndAgainKeepsThePageSound)
+{
+    KitPage page(300, 100, true);
+    ASSERT_EQ(HtmlKit::StatusOk, page.Load(Page("", "<p id='p'>head <b id='b'><i>x</i> y</b> tail</p><div id='d'>d</div>")));
+    for (int i = 0; i < 50; ++i) {
+        const std::string html = "<i>n" + std::to_string(i) + "</i> <u>m</u>";
+        ASSERT_EQ(HtmlKit::StatusOk, HtmlKit::SetElementHtml(page.Find("#b"), reinterpret_cast<const BYTE*>(html.data()),
+                                                             static_cast<UINT>(html.size()), HtmlKit::HtmlReplaceContent));
+        HtmlKit::SetElementState(page.Find("#b"), i % 2 ? UINT(HtmlKit::StateCurrent) : 0u, i % 2 ? 0u : UINT(HtmlKit::StateCurrent), TRUE);
+        page.MoveTo(POINT{5 + i, 5});
+        UpdateWindow(page.Window());
+    }
+    EXPECT_EQ(L"n49 m", page.Text("#b"));
+}
+
+}  // namespace
