@@ -87,6 +87,8 @@ struct Box {
 
     bool atomicInLine = false;  // owned here but placed by a line
     bool row = false;           // children laid left to right
+    bool column = false;        // every child a block of its own, top to bottom ("flow: vertical")
+    bool shrinks = false;       // an inline-level element made a block by its parent's flow
     bool absolute = false;
 
     // Geometry: border box from the parent's border-box origin (positioned boxes: from the

@@ -111,6 +111,7 @@ public:
         b->parent = parent;
         b->absolute = Absolute(e->style);
         b->row = e->style.flow == Flow::Horizontal;
+        b->column = e->style.flow == Flow::Vertical;
         m_boxes[e] = b.get();
         if (kind == BoxKind::Image) {
             if (const std::wstring* src = e->GetAttribute("src"))
@@ -183,7 +184,7 @@ public:
             run.clear();
         };
         Inline(box, e, containing, run, flush, depth);
-        if (box->flow.empty() && !box->row) {
+        if (box->flow.empty() && !box->row && !box->column) {
             box->pieces = std::move(run);
         } else {
             flush();
@@ -227,10 +228,11 @@ public:
                     Content(raw, node, raw, depth + 1);
                 continue;
             }
-            if (box->row || kind == BoxKind::Block) {
+            if (box->row || box->column || kind == BoxKind::Block) {
                 flush();
                 std::unique_ptr<Box> b = MakeBox(node, kind == BoxKind::InlineBlock ? BoxKind::Block : kind, box);
                 Box* raw = b.get();
+                raw->shrinks = kind != BoxKind::Block;
                 box->flow.push_back(raw);
                 box->children.push_back(std::move(b));
                 if (raw->kind == BoxKind::Block)
@@ -571,7 +573,20 @@ public:
         int pendingMargin = 0;
         bool first = true;
         for (Box* c : b.flow) {
-            LayoutBox(*c, width, false, height, depth + 1);
+            const bool shrink = c->shrinks && !Definite(c->style->width, width);
+            LayoutBox(*c, width, shrink, height, depth + 1);
+            if (c->shrinks) {
+                // Inline-level boxes stacked as blocks keep their own width; auto margins place them.
+                const int free = width - c->width - (c->autoMargin[1] ? 0 : c->margin[1]) - (c->autoMargin[3] ? 0 : c->margin[3]);
+                if (c->autoMargin[1] && c->autoMargin[3]) {
+                    c->margin[3] = std::max(0, free / 2);
+                    c->margin[1] = std::max(0, free - c->margin[3]);
+                } else if (c->autoMargin[3]) {
+                    c->margin[3] = std::max(0, free);
+                } else if (c->autoMargin[1]) {
+                    c->margin[1] = std::max(0, free);
+                }
+            }
             const int top = first ? c->margin[0] : std::max(pendingMargin, c->margin[0]);
             c->x = b.ContentLeft() + c->margin[3];
             c->y = b.ContentTop() + end + top;

@@ -94,6 +94,13 @@ const RectCase RectCases[] = {
     {"LineHeightSetsTheLineBox", 200, "#l { line-height: 20px; }", "<div id='l'>one</div><div id='next'>x</div>", "#next",
      {0, 20, 200, 30}},
     {"BrBreaksTheLine", 200, "", "<div id='d'>a<br/>b</div>", "#d", {0, 0, 200, 20}},
+    {"VerticalFlowCentresAButtonWithAutoMargins", 300,
+     "#col { flow: vertical; width: 200px; } button { width: 40px; height: 20px; padding: 0; border: 0; margin: 0 auto; }",
+     "<div id='col'><div style='height: 5px'></div><button id='b'>x</button></div>", "#b", {80, 5, 120, 25}},
+    {"RowAutoMarginsCentreAPair", 300,
+     "#row { flow: horizontal; width: 200px; } button { width: 40px; height: 20px; padding: 0; border: 0; } "
+     "#yes { margin: 0 0 0 auto; } #no { margin: 0 auto 0 0; }",
+     "<div id='row'><button id='yes'>y</button><button id='no'>n</button></div>", "#no", {100, 0, 140, 20}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, LayoutRects, ::testing::ValuesIn(RectCases),
