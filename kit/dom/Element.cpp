@@ -301,7 +301,7 @@ void Element::SetAttribute(const std::string& name, const std::wstring& value)
         ParseStyleAttribute();
     if (name == "value" && (m_tag == "input" || m_tag == "option"))
         m_hasValue = false;
-    MarkStyleDirty();
+    MarkSelfAndFollowersDirty();
     Changed(true);
 }
 
@@ -314,7 +314,7 @@ bool Element::RemoveAttribute(const std::string& name)
     m_attributes.erase(found);
     if (name == "style")
         ParseStyleAttribute();
-    MarkStyleDirty();
+    MarkSelfAndFollowersDirty();
     Changed(true);
     return true;
 }
@@ -394,7 +394,7 @@ void Element::SetState(unsigned setBits, unsigned clearBits)
     m_state |= setBits;
     m_state &= ~clearBits;
     if (m_state != before) {
-        MarkStyleDirty();
+        MarkSelfAndFollowersDirty();
         Changed(false);
     }
 }
@@ -456,6 +456,14 @@ void Element::MarkSiblingsDirty()
     if (IsText())
         return;
     MarkStyleDirty();
+}
+
+void Element::MarkSelfAndFollowersDirty()
+{
+    if (m_parent && m_document && m_document->SiblingRulesInUse())
+        m_parent->MarkStyleDirty();
+    else
+        MarkStyleDirty();
 }
 
 void Element::Changed(bool remeasure)

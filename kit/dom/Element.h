@@ -106,6 +106,7 @@ public:
     bool styleDirty = true;
     void MarkStyleDirty();       // this node; the cascade then recomputes its subtree
     void MarkSiblingsDirty();    // parent subtree (for :first-child, :nth-child)
+    void MarkSelfAndFollowersDirty();   // this node, or its parent when sibling rules are in use
 
     // Layout and painting data.
     std::unique_ptr<RenderObject> render;
