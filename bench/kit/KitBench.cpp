@@ -64,20 +64,24 @@ int wmain(int argc, wchar_t** argv)
     Common::MemoryDc dc(CreateCompatibleDC(nullptr));
     HGDIOBJ old = SelectObject(dc.Get(), dib.Get());
 
-    std::vector<double> load, layout, paint, full, updateText, updateLayout, updatePaint, update;
+    std::vector<double> load, layout, paint, full, updateText, updateLayout, updatePaint, update, windowPaint;
     for (int run = 0; run < runs + 1; ++run) {
         KitSample::PageHost host(width, height);
         host.SetFiles(page.files);
+        ShowWindow(host.Window(), SW_SHOWNOACTIVATE);
         const auto t0 = Clock::now();
         if (host.Load(page.html) != HtmlKit::StatusOk) {
             std::fprintf(stderr, "the sample page did not load\n");
             return 1;
         }
         const auto t1 = Clock::now();
-        HtmlKit::UpdateWindow(host.Window());
+        HtmlKit::GetMinHeight(host.Window(), width);  // lays the page out at the window's width
         const auto t2 = Clock::now();
-        Paint(host.Window(), dc.Get());
+        Paint(host.Window(), dc.Get());  // the whole page into a bitmap in process
         const auto t3 = Clock::now();
+        HtmlKit::UpdateWindow(host.Window());  // first WM_PAINT: the whole window on the display
+        GdiFlush();
+        const auto t4 = Clock::now();
 
         HtmlKit::HElement root = nullptr, state = nullptr;
         HtmlKit::GetRootElement(host.Window(), &root);
@@ -86,9 +90,10 @@ int wmain(int argc, wchar_t** argv)
         const auto u0 = Clock::now();
         HtmlKit::SetElementText(state, text.c_str(), static_cast<UINT>(text.size()));
         const auto u1 = Clock::now();
-        HtmlKit::UpdateWindow(host.Window());
+        HtmlKit::GetMinHeight(host.Window(), width);
         const auto u2 = Clock::now();
-        Paint(host.Window(), dc.Get());
+        HtmlKit::UpdateWindow(host.Window());  // WM_PAINT of what changed
+        GdiFlush();
         const auto u3 = Clock::now();
         if (run == 0)
             continue;  // the first run warms caches (fonts, code)
@@ -100,18 +105,20 @@ int wmain(int argc, wchar_t** argv)
         updateLayout.push_back(Ms(u1, u2));
         updatePaint.push_back(Ms(u2, u3));
         update.push_back(Ms(u0, u3));
+        windowPaint.push_back(Ms(t3, t4));
     }
     SelectObject(dc.Get(), old);
 
     std::printf("kit benchmark: page %dx%d with 200 found paths, %d runs, median ms\n", width, height, runs);
     std::printf("  load (parse + page files)     %8.3f\n", Median(load));
     std::printf("  layout                        %8.3f\n", Median(layout));
-    std::printf("  paint                         %8.3f\n", Median(paint));
+    std::printf("  paint (whole page, in process) %7.3f\n", Median(paint));
     std::printf("  load + layout + paint         %8.3f   (target < 16)\n", Median(full));
     std::printf("  update: set text              %8.3f\n", Median(updateText));
     std::printf("  update: layout                %8.3f\n", Median(updateLayout));
-    std::printf("  update: paint                 %8.3f\n", Median(updatePaint));
+    std::printf("  update: paint (WM_PAINT)      %8.3f\n", Median(updatePaint));
     std::printf("  update total                  %8.3f   (target < 4)\n", Median(update));
+    std::printf("  first paint of the shown window (with the display's share) %8.3f\n", Median(windowPaint));
     HtmlKit::Startup(GetModuleHandleW(nullptr), false);
     return 0;
 }

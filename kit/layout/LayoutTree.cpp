@@ -1080,6 +1080,59 @@ bool LayoutTree::ElementRect(const Element* element, RECT* rect) const
     return true;
 }
 
+namespace {
+
+void InkOf(const Box& b, POINT origin, RECT& ink, int depth)
+{
+    ink.left = std::min<LONG>(ink.left, origin.x);
+    ink.top = std::min<LONG>(ink.top, origin.y);
+    ink.right = std::max<LONG>(ink.right, origin.x + b.width);
+    ink.bottom = std::max<LONG>(ink.bottom, origin.y + b.height);
+    if (depth > MaxTreeDepth)
+        return;
+    for (const auto& c : b.children)
+        InkOf(*c, POINT{origin.x + c->x, origin.y + c->y - b.scrollY}, ink, depth + 1);
+    for (const LineBox& line : b.lines)
+        for (const LineItem& item : line.items)
+            if (!item.atomic) {
+                ink.left = std::min<LONG>(ink.left, origin.x + item.x);
+                ink.right = std::max<LONG>(ink.right, origin.x + item.x + item.width);
+            }
+}
+
+void Digest(const Box& b, std::size_t& h, int depth)
+{
+    for (int v : {b.x, b.y, b.width, b.height, b.scrollY, static_cast<int>(b.lines.size())})
+        h = h * 1000003u ^ static_cast<std::size_t>(v);
+    if (depth > MaxTreeDepth)
+        return;
+    for (const auto& c : b.children)
+        Digest(*c, h, depth + 1);
+}
+
+}  // namespace
+
+bool LayoutTree::InkRect(const Element* element, RECT* rect) const
+{
+    Box* b = BoxOf(element);
+    if (!b)
+        return false;
+    if (b->element != element || b->kind == BoxKind::Anonymous)
+        return ElementRect(element, rect);
+    RECT ink{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    InkOf(*b, Origin(b), ink, 0);
+    *rect = ink;
+    return ink.left <= ink.right;
+}
+
+std::size_t LayoutTree::GeometryDigest() const
+{
+    std::size_t h = 17;
+    if (m_root)
+        Digest(*m_root, h, 0);
+    return h;
+}
+
 Box* LayoutTree::ScrollingBoxFor(Element* element) const
 {
     for (Element* e = element; e; e = e->Parent()) {

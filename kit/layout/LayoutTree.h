@@ -41,6 +41,10 @@ public:
     // Border box of an element's box in document coordinates (scrolling applied).
     bool ElementRect(const Element* element, RECT* rect) const;
     Box* BoxOf(const Element* element) const;
+    // Everything an element may paint: its box and every box below it (document coordinates).
+    bool InkRect(const Element* element, RECT* rect) const;
+    // A digest of every box's place and size; equal digests mean nothing moved.
+    std::size_t GeometryDigest() const;
 
     // Scrolls the nearest scrolling box at or above element; false when none can move.
     bool ScrollBy(Element* element, int delta);

@@ -162,6 +162,8 @@ void Reset()
 
 namespace TextMetrics {
 
+std::wstring Cut(const LoadedFont& font, const std::wstring& text, int maxWidth);
+
 int Width(const LoadedFont& font, const wchar_t* text, int count)
 {
     if (count <= 0)
@@ -198,6 +200,33 @@ std::wstring FitWithEllipsis(const LoadedFont& font, const std::wstring& text, i
 {
     if (Width(font, text) <= maxWidth)
         return text;
+    // Lists of long paths cut the same texts at every layout.
+    struct Key {
+        HFONT font;
+        int width;
+        std::wstring text;
+        bool operator==(const Key& o) const { return font == o.font && width == o.width && text == o.text; }
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const
+        {
+            return std::hash<std::wstring>()(k.text) ^ (std::hash<void*>()(k.font) << 1) ^ (std::size_t(k.width) << 7);
+        }
+    };
+    thread_local std::unordered_map<Key, std::wstring, KeyHash> cut;
+    Key key{font.font, maxWidth, text};
+    auto known = cut.find(key);
+    if (known != cut.end())
+        return known->second;
+    if (cut.size() > 5000)
+        cut.clear();
+    std::wstring result = Cut(font, text, maxWidth);
+    cut.emplace(std::move(key), result);
+    return result;
+}
+
+std::wstring Cut(const LoadedFont& font, const std::wstring& text, int maxWidth)
+{
     static const std::wstring dots = L"...";
     const int room = maxWidth - Width(font, dots);
     if (room <= 0)

@@ -132,7 +132,13 @@ public:
         const ComputedStyle& s = *b.style;
         const RECT border{ox, oy, ox + b.width, oy + b.height};
         const bool visible = s.visibility == Visibility::Visible;
-        if (visible && b.kind != BoxKind::Anonymous) {
+        RECT view = {};
+        const bool culling = GetClipBox(m_canvas.Dc(), &view) != ERROR;
+        auto outside = [&](int x, int y, int w, int h) {
+            return culling && (x >= view.right || y >= view.bottom || x + w <= view.left || y + h <= view.top);
+        };
+        const bool shown = !outside(ox, oy, b.width, b.height);
+        if (visible && shown && b.kind != BoxKind::Anonymous) {
             Background(b, border);
             Border(b, border);
             if (b.kind == BoxKind::Image && b.image)
@@ -145,11 +151,8 @@ public:
         const int cy = oy - b.scrollY;
         // What lies wholly outside the visible area is not drawn: long scrolled lists
         // cost only their visible rows. Inside a clipping box nothing can reach back in.
-        RECT view = {};
-        const bool culling = GetClipBox(m_canvas.Dc(), &view) != ERROR;
-        auto outside = [&](int x, int y, int w, int h) {
-            return culling && (x >= view.right || y >= view.bottom || x + w <= view.left || y + h <= view.top);
-        };
+        if (b.clips && culling)
+            GetClipBox(m_canvas.Dc(), &view);  // narrowed by this box
         for (const LineBox& line : b.lines) {
             if (outside(ox, cy + b.ContentTop() + line.y, b.width, line.height) && b.clips)
                 continue;

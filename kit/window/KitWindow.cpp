@@ -96,6 +96,8 @@ KitWindow::KitWindow(HWND window)
 
 KitWindow::~KitWindow()
 {
+    if (m_backDc && m_backOld)
+        SelectObject(m_backDc.Get(), m_backOld);
     ResetInteraction();
     m_layout.Clear();
     if (m_document)
@@ -239,6 +241,8 @@ Status KitWindow::Load(const BYTE* bytes, UINT count, const std::wstring& baseUr
     m_images.clear();
     m_answered.clear();
     m_treeDirty = true;
+    m_changedAll = true;
+    m_changed.clear();
 
     Status status = StatusOk;
     if (!bytes && count != 0)
@@ -339,9 +343,25 @@ void KitWindow::SetMediaVariables(const std::map<std::wstring, std::wstring>& va
     InvalidateRect(m_window, nullptr, FALSE);
 }
 
-void KitWindow::Invalidate(Element*, bool)
+void KitWindow::Invalidate(Element* element, bool)
 {
     m_treeDirty = true;
+    if (m_dead || !m_window)
+        return;
+    RECT old;
+    if (!element || m_changedAll || !m_layout.Built() || !m_layout.InkRect(element, &old)) {
+        InvalidateAll();
+        return;
+    }
+    // Where it was now; where it is after the next layout (EnsureLayout).
+    InvalidateRect(m_window, &old, FALSE);
+    m_changed.emplace_back(element);
+}
+
+void KitWindow::InvalidateAll()
+{
+    m_changedAll = true;
+    m_changed.clear();
     if (!m_dead && m_window)
         InvalidateRect(m_window, nullptr, FALSE);
 }
@@ -373,7 +393,27 @@ void KitWindow::EnsureLayout(int width)
         m_layout.Build(*m_document, [this](const std::wstring& url) { return ImageFor(url); });
         m_treeDirty = false;
     }
+    const int before = m_layout.LaidOutWidth();
     m_layout.Layout(width);
+    if (before == m_layout.LaidOutWidth() && m_changed.empty() && !m_changedAll)
+        return;
+    // Changed elements alone need painting when nothing else moved.
+    const std::size_t digest = m_layout.GeometryDigest();
+    if (digest != m_digest || m_changedAll) {
+        if (!m_changedAll)
+            InvalidateRect(m_window, nullptr, FALSE);
+    } else {
+        for (const ElementRef& e : m_changed) {
+            RECT now;
+            if (e.Get()->Doc() == m_document.get() && m_layout.InkRect(e.Get(), &now))
+                InvalidateRect(m_window, &now, FALSE);
+            else
+                InvalidateRect(m_window, nullptr, FALSE);
+        }
+    }
+    m_digest = digest;
+    m_changed.clear();
+    m_changedAll = false;
 }
 
 int KitWindow::ClientWidth() const
@@ -425,16 +465,63 @@ Element* KitWindow::ElementAt(POINT point)
 
 bool KitWindow::Render(HDC dc, int width, int height)
 {
-    const LayoutTree::ImageLookup images = [this](const std::wstring& url) { return ImageFor(url); };
     EnsureLayout(width);
+    RenderArea(dc, width, height, RECT{0, 0, width, height});
+    return true;
+}
+
+void KitWindow::RenderArea(HDC dc, int width, int height, const RECT& area)
+{
+    const LayoutTree::ImageLookup images = [this](const std::wstring& url) { return ImageFor(url); };
+    const RECT whole{0, 0, width, height};
+    RECT clip;
+    IntersectRect(&clip, &area, &whole);
     Canvas canvas(dc);
-    canvas.FillBox(RECT{0, 0, width, height}, Rgba::Opaque(255, 255, 255));
-    canvas.PushClip(RECT{0, 0, width, height});
+    canvas.PushClip(clip);
+    canvas.FillBox(clip, Rgba::Opaque(255, 255, 255));
     PaintTree(canvas, m_layout, images);
     if (m_dropSelect)
         PaintDropDown(canvas);
     canvas.PopClip();
-    return true;
+}
+
+void KitWindow::OnPaint()
+{
+    // Layout first: it may widen the area to repaint.
+    const int w = ClientWidth();
+    const int h = ClientHeight();
+    EnsureLayout(w);
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(m_window, &ps);
+    if (dc && w > 0 && h > 0) {
+        if (!m_backDc || m_backSize.cx != w || m_backSize.cy != h) {
+            if (m_backDc && m_backOld)
+                SelectObject(m_backDc.Get(), m_backOld);
+            m_backOld = nullptr;
+            // A DIB section: drawing stays in process instead of going to the display.
+            BITMAPINFO info = {};
+            info.bmiHeader.biSize = sizeof(info.bmiHeader);
+            info.bmiHeader.biWidth = w;
+            info.bmiHeader.biHeight = -h;
+            info.bmiHeader.biPlanes = 1;
+            info.bmiHeader.biBitCount = 32;
+            void* bits = nullptr;
+            m_backDc.Reset(CreateCompatibleDC(dc));
+            m_backBitmap.Reset(CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+            if (m_backDc && m_backBitmap)
+                m_backOld = SelectObject(m_backDc.Get(), m_backBitmap.Get());
+            m_backSize = SIZE{w, h};
+            m_backValid = false;
+        }
+        if (m_backDc && m_backBitmap) {
+            const RECT area = m_backValid ? ps.rcPaint : RECT{0, 0, w, h};
+            RenderArea(m_backDc.Get(), w, h, area);
+            m_backValid = true;
+            BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left, ps.rcPaint.bottom - ps.rcPaint.top,
+                   m_backDc.Get(), ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
+        }
+    }
+    EndPaint(m_window, &ps);
 }
 
 // ---- window messages ----
@@ -443,26 +530,11 @@ LRESULT KitWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam, BOOL* hand
 {
     std::shared_ptr<KitWindow> keep = shared_from_this();
     switch (message) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(m_window, &ps);
-        const int w = ClientWidth();
-        const int h = ClientHeight();
-        if (dc && w > 0 && h > 0) {
-            Common::MemoryDc memory(CreateCompatibleDC(dc));
-            Common::BitmapHandle bitmap(CreateCompatibleBitmap(dc, w, h));
-            if (memory && bitmap) {
-                HGDIOBJ old = SelectObject(memory.Get(), bitmap.Get());
-                Render(memory.Get(), w, h);
-                BitBlt(dc, 0, 0, w, h, memory.Get(), 0, 0, SRCCOPY);
-                SelectObject(memory.Get(), old);
-            }
-        }
-        EndPaint(m_window, &ps);
+    case WM_PAINT:
+        OnPaint();
         if (handled)
             *handled = TRUE;
         return 0;
-    }
     case WM_PRINTCLIENT:
         Render(reinterpret_cast<HDC>(wParam), ClientWidth(), ClientHeight());
         if (handled)

@@ -8,6 +8,7 @@
 #include "kit/dom/Document.h"
 #include "kit/layout/LayoutTree.h"
 #include "kit/paint/GdiPlusSession.h"
+#include "system/UniqueHandle.h"
 
 #include <windows.h>
 
@@ -66,6 +67,8 @@ public:
     Element* Root() const;
     Element* ElementAt(POINT point);
     bool Render(HDC dc, int width, int height);
+    // Paints only what lies in area (the rest of dc is left as it is).
+    void RenderArea(HDC dc, int width, int height, const RECT& area);
 
     // DocumentHost
     void Invalidate(Element* element, bool remeasure) override;
@@ -132,6 +135,18 @@ private:
 
     LayoutTree m_layout;
     bool m_treeDirty = true;
+
+    // Repainting: elements changed since the last layout; the window's back buffer.
+    void OnPaint();
+    void InvalidateAll();
+    std::vector<ElementRef> m_changed;
+    bool m_changedAll = true;
+    std::size_t m_digest = 0;
+    Common::MemoryDc m_backDc;
+    Common::BitmapHandle m_backBitmap;
+    HGDIOBJ m_backOld = nullptr;
+    SIZE m_backSize{0, 0};
+    bool m_backValid = false;
 
     ElementRef m_hover;
     ElementRef m_pressed;
