@@ -84,6 +84,21 @@ void Element::AddRef()
     ++m_refs;
 }
 
+void Element::Use()
+{
+    ++m_uses;
+    AddRef();
+}
+
+bool Element::Unuse()
+{
+    if (m_uses == 0)
+        return false;
+    --m_uses;
+    Release();
+    return true;
+}
+
 void Element::Release()
 {
     if (m_refs == 0 || --m_refs != 0)
