@@ -90,11 +90,12 @@ Status FindElementAt(HWND window, POINT clientPoint, HElement* element); // no r
 Status RenderToBitmap(HWND window, UINT width, UINT height, HBITMAP* bitmap);
 
 // ---- DOM (kit/dom) ----
+// Visits root and every element below it that matches, in document order.
 Status SelectElements(HElement root, const char* selector, SelectCallback callback, LPVOID parameter);
 // parent: the element itself or an ancestor up to depth levels (1: the element only) that matches.
 Status SelectParent(HElement element, const char* selector, UINT depth, HElement* parent);
-Status UseElement(HElement element);
-Status UnuseElement(HElement element);
+Status UseElement(HElement element);     // StatusInvalidHandle for a dead handle
+Status UnuseElement(HElement element);   // StatusFailed without a matching use
 Status CreateElement(const char* tag, LPCWSTR text, HElement* element);  // one reference for the caller
 Status InsertElement(HElement element, HElement parent, UINT index);
 Status DetachElement(HElement element);

@@ -86,6 +86,10 @@ public:
     bool StylesDirty() const { return m_stylesDirty; }
     void MarkStylesDirty();
 
+    // True when a rule looks at preceding siblings ("+", "~", :nth-child), so a change of
+    // one element's attributes or state may restyle its later siblings.
+    bool SiblingRulesInUse() const { return !m_shareStyles; }
+
     // Called by elements when they change.
     void NodeChanged(Element* element, bool remeasure);
     // Queues the files that newly inserted content refers to (images, style sheets).

@@ -86,7 +86,7 @@ Status UseElement(HElement handle)
     Element* element = Element::FromHandle(handle);
     if (!element)
         return StatusInvalidHandle;
-    element->AddRef();
+    element->Use();
     return StatusOk;
 }
 
@@ -95,8 +95,7 @@ Status UnuseElement(HElement handle)
     Element* element = Element::FromHandle(handle);
     if (!element)
         return StatusInvalidHandle;
-    element->Release();
-    return StatusOk;
+    return element->Unuse() ? StatusOk : StatusFailed;
 }
 
 Status CreateElement(const char* tag, LPCWSTR text, HElement* out)
@@ -106,7 +105,7 @@ Status CreateElement(const char* tag, LPCWSTR text, HElement* out)
     if (!tag || !*tag || !out)
         return StatusInvalidParameter;
     Element* element = Element::NewElement(LowerName(tag));
-    element->AddRef();
+    element->Use();
     if (text && *text)
         element->AppendNode(Element::NewText(text));
     *out = element->Handle();

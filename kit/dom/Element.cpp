@@ -84,6 +84,21 @@ void Element::AddRef()
     ++m_refs;
 }
 
+void Element::Use()
+{
+    ++m_uses;
+    AddRef();
+}
+
+bool Element::Unuse()
+{
+    if (m_uses == 0)
+        return false;
+    --m_uses;
+    Release();
+    return true;
+}
+
 void Element::Release()
 {
     if (m_refs == 0 || --m_refs != 0)
@@ -301,7 +316,7 @@ void Element::SetAttribute(const std::string& name, const std::wstring& value)
         ParseStyleAttribute();
     if (name == "value" && (m_tag == "input" || m_tag == "option"))
         m_hasValue = false;
-    MarkStyleDirty();
+    MarkSelfAndFollowersDirty();
     Changed(true);
 }
 
@@ -314,7 +329,7 @@ bool Element::RemoveAttribute(const std::string& name)
     m_attributes.erase(found);
     if (name == "style")
         ParseStyleAttribute();
-    MarkStyleDirty();
+    MarkSelfAndFollowersDirty();
     Changed(true);
     return true;
 }
@@ -394,7 +409,7 @@ void Element::SetState(unsigned setBits, unsigned clearBits)
     m_state |= setBits;
     m_state &= ~clearBits;
     if (m_state != before) {
-        MarkStyleDirty();
+        MarkSelfAndFollowersDirty();
         Changed(false);
     }
 }
@@ -456,6 +471,14 @@ void Element::MarkSiblingsDirty()
     if (IsText())
         return;
     MarkStyleDirty();
+}
+
+void Element::MarkSelfAndFollowersDirty()
+{
+    if (m_parent && m_document && m_document->SiblingRulesInUse())
+        m_parent->MarkStyleDirty();
+    else
+        MarkStyleDirty();
 }
 
 void Element::Changed(bool remeasure)

@@ -45,6 +45,11 @@ public:
     void AddRef();
     void Release();
     unsigned RefCount() const { return m_refs; }
+    // References of handle users (UseElement/UnuseElement): a release without a
+    // matching use is refused, so a caller can never free a node its parent holds.
+    void Use();
+    bool Unuse();
+    unsigned UseCount() const { return m_uses; }
     HElement Handle() const { return m_handle; }
     static Element* FromHandle(HElement handle);   // null for null or dead handles
     static size_t LiveCount();                     // nodes alive in the process
@@ -106,6 +111,7 @@ public:
     bool styleDirty = true;
     void MarkStyleDirty();       // this node; the cascade then recomputes its subtree
     void MarkSiblingsDirty();    // parent subtree (for :first-child, :nth-child)
+    void MarkSelfAndFollowersDirty();   // this node, or its parent when sibling rules are in use
 
     // Layout and painting data.
     std::unique_ptr<RenderObject> render;
@@ -125,6 +131,7 @@ private:
 
     NodeKind m_kind;
     unsigned m_refs = 0;
+    unsigned m_uses = 0;
     HElement m_handle = nullptr;
     std::string m_tag;
     std::wstring m_text;

@@ -259,3 +259,19 @@ TEST(CssCascadeSharing, AlikeSiblingsKeepTheirOwnDifferences)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CssCascadeSharing, ChangingAnElementRestylesTheSiblingsThatFollowIt)
+{
+    Document d;
+    ASSERT_EQ(StatusOk, KitTest::Load(d, "<html><body><ul><li id=\"i1\">a</li><li id=\"i2\">b</li></ul></body></html>"));
+    d.AddStyleSheet(L"li { color: blue; } .x + li { color: red; }", L"/");
+    d.ComputeStyles();
+    EXPECT_EQ(Color::Rgb(0, 0, 255), KitTest::ById(d.Root(), L"i2")->style.color);
+    KitTest::ById(d.Root(), L"i1")->SetAttribute("class", L"x");
+    d.ComputeStyles();
+    EXPECT_EQ(Color::Rgb(255, 0, 0), KitTest::ById(d.Root(), L"i2")->style.color);
+}
+
+} // namespace

@@ -158,6 +158,17 @@ TEST(DomHandles, ReferencesKeepElementsAliveAndDeadHandlesAreRefused)
     EXPECT_EQ(before, Element::LiveCount());
 }
 
+TEST_F(Dom, AReleaseWithoutAUseIsRefusedAndTheElementStaysInThePage)
+{
+    HElement a = H(L"a");
+    EXPECT_EQ(StatusFailed, UnuseElement(a));
+    EXPECT_EQ(L"first", Text(a));
+    EXPECT_EQ(StatusOk, UseElement(a));
+    EXPECT_EQ(StatusOk, UnuseElement(a));
+    EXPECT_EQ(StatusFailed, UnuseElement(a));
+    EXPECT_EQ(L"a b", KitTest::SelectIds(document.Root(), "#list p"));
+}
+
 TEST(DomHandles, ElementsOfAReplacedPageDieUnlessHeld)
 {
     size_t before = Element::LiveCount();
