@@ -770,6 +770,15 @@ LRESULT KitWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam, BOOL* hand
         OnWheel(p, GET_WHEEL_DELTA_WPARAM(wParam), GET_KEYSTATE_WPARAM(wParam));
         break;
     }
+    case WM_KEYDOWN:
+        OnKey(KeyDown, wParam);
+        break;
+    case WM_KEYUP:
+        OnKey(KeyUp, wParam);
+        break;
+    case WM_CHAR:
+        OnKey(KeyChar, wParam);
+        break;
     case WM_CAPTURECHANGED:
         if (reinterpret_cast<HWND>(lParam) != m_window) {
             if (m_pressed) {
@@ -1073,6 +1082,24 @@ void KitWindow::OnWheel(POINT point, int delta, WPARAM keys)
     // Three lines of about 16 pixels per notch.
     if (hit && m_layout.ScrollBy(hit, -delta * 48 / WHEEL_DELTA))
         InvalidateRect(m_window, nullptr, FALSE);
+}
+
+void KitWindow::OnKey(UINT command, WPARAM key)
+{
+    if (command == KeyDown && key == VK_ESCAPE && m_dropSelect) {
+        CloseDropDown();
+        return;
+    }
+    Element* target = Enabled(m_focus.Get());
+    if (!target || target->Doc() != m_document.get())
+        return;
+    ElementRef keep(target);
+    KeyParams p = {command, target->Handle(), static_cast<UINT>(key), KeyState(0)};
+    if (Dispatch(GroupKey, target, &p) || m_dead)
+        return;
+    // Space and Enter press the focused button, as a click does.
+    if (command == KeyUp && (key == VK_SPACE || key == VK_RETURN) && IsButton(target))
+        BehaviorEvent(ButtonClick, target);
 }
 
 // ---- drop-down list ----

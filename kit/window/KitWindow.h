@@ -103,6 +103,7 @@ private:
     void OnMouseUp(POINT point, WPARAM keys);
     void OnMouseLeave();
     void OnWheel(POINT point, int delta, WPARAM keys);
+    void OnKey(UINT command, WPARAM key);
     bool OnSetCursor();
 
     void SetHover(Element* target, POINT point, UINT keys);

@@ -562,3 +562,27 @@ TEST(Repainting, ReplacingInlineContentAgainAndAgainKeepsThePageSound)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KeyboardBehaviour, KeysGoToTheFocusedElementAndSpacePressesAButton)
+{
+    KitPage page(300, 100, true);
+    ASSERT_EQ(HtmlKit::StatusOk, page.Load(Page(ButtonCss, Buttons)));
+    PostMessageW(page.Window(), WM_KEYUP, VK_SPACE, 0);
+    KitPage::Pump();
+    EXPECT_EQ(0, page.Count(HtmlKit::GroupKey, HtmlKit::KeyUp));  // nothing has the focus yet
+    page.Click(page.Centre("#other"));
+    PostMessageW(page.Window(), WM_KEYDOWN, VK_SPACE, 0);
+    PostMessageW(page.Window(), WM_KEYUP, VK_SPACE, 0);
+    KitPage::Pump();
+    EXPECT_EQ(1, page.Count(HtmlKit::GroupKey, HtmlKit::KeyDown));
+    EXPECT_EQ(2, ClicksOn(page, L"other"));
+    // A disabled focused button takes no keys.
+    HtmlKit::SetElementState(page.Find("#other"), HtmlKit::StateDisabled, 0, TRUE);
+    PostMessageW(page.Window(), WM_KEYUP, VK_RETURN, 0);
+    KitPage::Pump();
+    EXPECT_EQ(2, ClicksOn(page, L"other"));
+}
+
+}  // namespace
