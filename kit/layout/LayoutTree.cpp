@@ -346,10 +346,6 @@ void Tokenize(Box& b)
 
 class Layouter {
 public:
-    explicit Layouter(LayoutTree& tree)
-        : m_tree(tree)
-    {
-    }
 
     void Edges(Box& b, int avail)
     {
@@ -850,9 +846,6 @@ public:
     }
 
     static const int SelectArrowWidth = 20;
-
-private:
-    LayoutTree& m_tree;
 };
 
 void ResetMeasures(Box& b)
@@ -977,7 +970,7 @@ void LayoutTree::Layout(int viewportWidth)
     if (!m_root || viewportWidth == m_width)
         return;
     m_width = viewportWidth;
-    Layouter layouter(*this);
+    Layouter layouter;
     layouter.LayoutBox(*m_root, std::max(0, viewportWidth), false, -1, 0);
     m_root->x = m_root->margin[3];
     m_root->y = m_root->margin[0];
@@ -996,7 +989,7 @@ int LayoutTree::MinContentWidth()
     if (!m_root)
         return 0;
     ResetMeasures(*m_root);
-    Layouter layouter(*this);
+    Layouter layouter;
     layouter.Intrinsic(*m_root);
     const int width = m_root->minContent + layouter.MarginsH(*m_root);
     ResetMeasures(*m_root);

@@ -159,8 +159,16 @@ public:
             for (const LineItem& item : line.items) {
                 if (item.atomic)
                     Paint(*item.atomic, ox + item.atomic->x, cy + item.atomic->y, depth + 1);
-                else if (!outside(ox + item.x, cy + item.y, item.width, item.height))
+                else if (!outside(ox + item.x, cy + item.y, item.width, item.height)) {
+                    // An inline element's own background lies under its text, line high.
+                    if (item.element != b.element && item.style->visibility == Visibility::Visible &&
+                        item.style->backgroundColor.a) {
+                        const int top = cy + b.ContentTop() + line.y;
+                        m_canvas.FillBox(RECT{ox + item.x, top, ox + item.x + item.width, top + line.height},
+                                         ToRgba(item.style->backgroundColor));
+                    }
                     Text(item, ox + item.x, cy + item.y);
+                }
             }
         }
         for (const Box* c : b.flow) {

@@ -255,3 +255,18 @@ TEST(PagePaint, PngOfARenderedPageHasItsSize)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PagePaint, AnInlineElementsBackgroundLiesUnderItsText)
+{
+    KitPage page(100, 30);
+    ASSERT_EQ(HtmlKit::StatusOk,
+              page.Load(Page("#m { background-color: #00ff00; color: #ff0000; }", "<div>ab<span id='m'>cd</span></div>")));
+    const HtmlKit::PixelBuffer shot = page.Render();
+    EXPECT_PIXEL(shot, 3, 9, White);       // under "a": the block has no background
+    EXPECT_PIXEL(shot, 12, 9, 0x00FF00u);  // under "c", below the glyph box
+    EXPECT_PIXEL(shot, 15, 4, Red);        // the glyph itself
+}
+
+}  // namespace
