@@ -346,6 +346,18 @@ void Tokenize(Box& b)
 
 class Layouter {
 public:
+    explicit Layouter(std::map<HElement, bool>* bars = nullptr)
+        : m_bars(bars)
+    {
+    }
+
+    bool HadScrollBar(const Box& b) const
+    {
+        if (!m_bars)
+            return false;
+        auto it = m_bars->find(b.element->Handle());
+        return it != m_bars->end() && it->second;
+    }
 
     void Edges(Box& b, int avail)
     {
@@ -503,16 +515,21 @@ public:
 
         const int specifiedH = Definite(s.height, availH) ? Px(s.height, availH) : -1;
         const int innerH = specifiedH >= 0 ? ClampHeight(b, specifiedH, availH) : -1;
-        int contentH = Content(b, content, innerH, depth);
-
         b.scrollable = (s.overflowY == Overflow::Scroll || s.overflowY == Overflow::Auto) && innerH >= 0 &&
                        b.kind != BoxKind::Select && b.kind != BoxKind::Image;
         b.clips = s.overflowX != Overflow::Visible || s.overflowY != Overflow::Visible;
-        b.scrollBar = false;
-        if (b.scrollable && (contentH > innerH || s.overflowY == Overflow::Scroll)) {
-            b.scrollBar = true;
-            contentH = Content(b, std::max(0, content - ScrollBarWidth), innerH, depth);
+
+        // A scrolling box starts from what it needed last time, so that a long list is
+        // usually laid out once; a wrong guess is laid out again.
+        bool bar = b.scrollable && (s.overflowY == Overflow::Scroll || HadScrollBar(b));
+        int contentH = Content(b, bar ? std::max(0, content - ScrollBarWidth) : content, innerH, depth);
+        if (b.scrollable && s.overflowY != Overflow::Scroll && bar != (contentH > innerH)) {
+            bar = !bar;
+            contentH = Content(b, bar ? std::max(0, content - ScrollBarWidth) : content, innerH, depth);
         }
+        b.scrollBar = bar;
+        if (b.scrollable && m_bars)
+            (*m_bars)[b.element->Handle()] = bar;
         const int height = innerH >= 0 ? innerH : ClampHeight(b, contentH, availH);
         b.height = height + ExtrasV(b);
         b.contentExtent = contentH + b.padding[0] + b.padding[2];
@@ -846,6 +863,9 @@ public:
     }
 
     static const int SelectArrowWidth = 20;
+
+private:
+    std::map<HElement, bool>* m_bars;
 };
 
 void ResetMeasures(Box& b)
@@ -970,7 +990,7 @@ void LayoutTree::Layout(int viewportWidth)
     if (!m_root || viewportWidth == m_width)
         return;
     m_width = viewportWidth;
-    Layouter layouter;
+    Layouter layouter(&m_bars);
     layouter.LayoutBox(*m_root, std::max(0, viewportWidth), false, -1, 0);
     m_root->x = m_root->margin[3];
     m_root->y = m_root->margin[0];

@@ -64,6 +64,7 @@ private:
     int m_width = -1;
     std::unordered_map<const Element*, Box*> m_boxes;
     std::map<HElement, int> m_scroll;   // kept across rebuilds
+    std::map<HElement, bool> m_bars;    // whether each scrolling box showed its bar
     // A reference on every element the boxes point at, so that none dies under the tree.
     std::vector<Element*> m_held;
     void Hold();
