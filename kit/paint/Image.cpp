@@ -38,19 +38,26 @@ std::shared_ptr<Image> Image::Decode(const void* data, std::size_t size)
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
         return nullptr;
 
-    // Copy into memory of our own: the decoded bitmap keeps reading its stream.
-    std::unique_ptr<Gdiplus::Bitmap> copy(new Gdiplus::Bitmap(width, height, PixelFormat32bppPARGB));
+    // Copy the pixels into memory of our own (the decoded bitmap keeps reading its stream),
+    // converted once to premultiplied alpha, the form GDI+ draws fastest.
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 4);
+    Gdiplus::BitmapData locked = {};
+    locked.Width = static_cast<UINT>(width);
+    locked.Height = static_cast<UINT>(height);
+    locked.Stride = width * 4;
+    locked.PixelFormat = PixelFormat32bppPARGB;
+    locked.Scan0 = pixels.data();
+    Gdiplus::Rect all(0, 0, width, height);
+    if (decoded->LockBits(&all, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeUserInputBuf, PixelFormat32bppPARGB,
+                          &locked) != Gdiplus::Ok)
+        return nullptr;
+    decoded->UnlockBits(&locked);
+    std::unique_ptr<Gdiplus::Bitmap> copy(
+        new Gdiplus::Bitmap(width, height, width * 4, PixelFormat32bppPARGB, pixels.data()));
     if (copy->GetLastStatus() != Gdiplus::Ok)
         return nullptr;
-    {
-        Gdiplus::Graphics g(copy.get());
-        g.SetCompositingMode(Gdiplus::CompositingModeSourceCopy);
-        g.SetInterpolationMode(Gdiplus::InterpolationModeNearestNeighbor);
-        g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
-        if (g.DrawImage(decoded.get(), 0, 0, width, height) != Gdiplus::Ok)
-            return nullptr;
-    }
     std::shared_ptr<Image> image(new Image);
+    image->m_pixels = std::move(pixels);  // the buffer stays where it is: the bitmap points into it
     image->m_bitmap = std::move(copy);
     image->m_width = width;
     image->m_height = height;

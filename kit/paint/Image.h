@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 namespace Gdiplus {
 class Bitmap;
@@ -26,6 +27,7 @@ public:
 
 private:
     Image() = default;
+    std::vector<unsigned char> m_pixels;  // premultiplied BGRA rows the bitmap draws from
     std::unique_ptr<Gdiplus::Bitmap> m_bitmap;
     int m_width = 0;
     int m_height = 0;
