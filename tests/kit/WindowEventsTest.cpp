@@ -586,3 +586,40 @@ TEST(KeyboardBehaviour, KeysGoToTheFocusedElementAndSpacePressesAButton)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DropDownSelect, WithoutRoomBelowTheListOpensAbove)
+{
+    KitPage page(300, 100, true);
+    ASSERT_EQ(HtmlKit::StatusOk,
+              page.Load(Page(SelectCss + std::string(" #gap { height: 70px; }"),
+                             "<div id='gap'></div><select id='product'><option value='11'>Eleven</option>"
+                             "<option value='12'>Twelve</option></select>")));
+    const RECT select = page.Rect("#product");
+    page.Click(page.Centre("#product"));
+    ASSERT_TRUE(HtmlKit::KitWindow::For(page.Window(), false)->DropDownOpen());
+    // Two rows of 16 px end at the select's top: the second row is just above it.
+    page.Click(POINT{select.left + 10, select.top - 8});
+    EXPECT_EQ(L"12", ValueOf(page, "#product"));
+    EXPECT_EQ(1, page.Count(HtmlKit::GroupBehaviorEvent, HtmlKit::SelectSelectionChanged));
+}
+
+TEST(Scrolling, DraggingTheThumbScrollsInProportion)
+{
+    KitPage page(200, 200, true);
+    std::string rows;
+    for (int i = 0; i < 10; ++i)
+        rows += "<div class='row' id='r" + std::to_string(i) + "'>row</div>";
+    ASSERT_EQ(HtmlKit::StatusOk,
+              page.Load(Page("#list { height: 100px; overflow-y: auto; } .row { height: 20px; }",
+                             "<div id='list'>" + rows + "</div>")));
+    // Track 100 px, content 200 px: the thumb is 50 px high and travels 50 px for 100 px of content.
+    const int x = 200 - HtmlKit::ScrollBarWidth / 2;
+    page.Press(POINT{x, 10});
+    page.Release(POINT{x, 35});
+    EXPECT_EQ(-50, page.Rect("#r0").top);
+    EXPECT_EQ(0, page.Count(HtmlKit::GroupMouse, HtmlKit::MouseDown));  // the bar is the kit's own
+}
+
+}  // namespace
