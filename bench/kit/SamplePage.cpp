@@ -59,7 +59,7 @@ p.path { white-space: nowrap; overflow-x: hidden; text-overflow: ellipsis; margi
 .bottom-buttons-container { width: 100%; height: 44px; flow: horizontal; }
 .bottom-buttons-container p { margin: 30px 0 0 0; width: 400px; }
 #find-reference { margin-left: auto; }
-button.grey-button { width: 78px; height: 24px; padding: 0 10px; background-color: #fff; border: 1px solid #ababab; font-size: 13px; color: #333; text-align: center; margin-top: 30px; margin-left: 8px; }
+button.grey-button { min-width: 78px; height: 24px; padding: 0 10px; background-color: #fff; border: 1px solid #ababab; font-size: 13px; color: #333; text-align: center; margin-top: 30px; margin-left: 8px; }
 button.grey-button:hover { background-color: #ffe7b1; border-color: #f1bc56; }
 button.grey-button:active { background-color: #feda8d; border-color: #e2b04e; }
 button.grey-button:disabled { color: #999; border-color: #d5d5d5; }
