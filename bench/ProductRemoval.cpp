@@ -85,12 +85,12 @@ unsigned Share(unsigned total, std::size_t parts, std::size_t index)
     return static_cast<unsigned>(total / parts + (index < total % parts ? 1 : 0));
 }
 
-// files files in 10 folders of up to 20 subfolders.
+// Files go into 10 x 20 subfolders, so each product folder gets a multiple of 200.
+const unsigned FilesPerLevel = 200;
+
 TreeShape FolderShape(unsigned files)
 {
-    const unsigned perFolder = (files + 199) / 200;
-    Require(perFolder * 200 == files, "the file count must be a multiple of 200");
-    return TreeShape{ { 10, 20, perFolder } };
+    return TreeShape{ { 10, 20, files / FilesPerLevel } };
 }
 
 // keys keys in three levels: 4 + 4 x 24 + the rest at the third level.
@@ -104,10 +104,12 @@ void MakeTraces(unsigned folderFiles, unsigned keySubkeys)
 {
     DeleteTraces();
     const std::vector<std::wstring> folders = ProductFolders();
+    Require(folderFiles % FilesPerLevel == 0, "the file count must be a multiple of 200");
     unsigned files = 0;
     for (std::size_t i = 0; i < folders.size(); ++i) {
         MakeParents(folders[i]);
-        files += MakeFolderTree(folders[i], FolderShape(Share(folderFiles, folders.size(), i)));
+        files += MakeFolderTree(
+            folders[i], FolderShape(Share(folderFiles / FilesPerLevel, folders.size(), i) * FilesPerLevel));
     }
     unsigned keys = 0;
     const std::size_t keyCount = sizeof(Keys) / sizeof(Keys[0]);
