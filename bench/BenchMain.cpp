@@ -1,7 +1,8 @@
-// Times the tree operations against Windows' own tools on the same generated
-// trees and prints each ratio ours / theirs (medians).
-//   removal-bench [runs]
+// Times the tree operations and a whole product removal against Windows' own
+// tools on the same generated input and prints each ratio ours / theirs (medians).
+//   removal-bench [runs] [text]   (text: only the comparisons whose title holds it)
 #include "Measure.h"
+#include "ProductRemoval.h"
 #include "TreeGenerators.h"
 
 #include "system/FolderTree.h"
@@ -17,7 +18,8 @@
 
 namespace {
 
-const double Target = 1.2;
+const double TreeTarget = 1.2;
+const double ProductTarget = 1.3;
 const std::wstring BenchFolder = L"C:\\RemovalToolBench\\";
 const std::wstring BenchKey = L"Software\\RemovalToolBench";
 
@@ -25,6 +27,9 @@ const std::wstring BenchKey = L"Software\\RemovalToolBench";
 const Bench::TreeShape FolderShape{ { 10, 10, 100 } };
 // 10 + 100 + 4,900 keys.
 const Bench::TreeShape KeyShape{ { 10, 10, 49 } };
+// The product's traces: files over its folders, subkeys below its keys.
+const unsigned ProductFiles = 20000;
+const unsigned ProductSubkeys = 5000;
 
 void Require(bool condition, const char* what)
 {
@@ -70,7 +75,8 @@ Bench::Comparison FolderDeletion()
           } },
         { "rmdir", prepare,
           [tree] { Bench::RunCommand(Bench::CmdLine(L"rmdir /s /q \"" + tree.substr(0, tree.size() - 1) + L"\"")); },
-          gone }
+          gone },
+        TreeTarget
     };
 }
 
@@ -88,7 +94,8 @@ Bench::Comparison FolderListing(unsigned entries)
           [listed, entries] { Require(listed->size() == entries + 1, "ListFolderTree missed entries"); } },
         { "dir", nullptr,
           [tree] { Require(Bench::RunCommand(Bench::CmdLine(L"dir /s /b \"" + tree + L"\" > NUL")) == 0, "dir failed"); },
-          nullptr }
+          nullptr },
+        TreeTarget
     };
 }
 
@@ -113,7 +120,8 @@ Bench::Comparison RegistryDeletion()
                                 parent.Receive()) == ERROR_SUCCESS)
                   RegDeleteTreeW(parent.Get(), L"Delete");
           },
-          gone }
+          gone },
+        TreeTarget
     };
 }
 
@@ -122,32 +130,40 @@ Bench::Comparison RegistryDeletion()
 int main(int argc, char** argv)
 {
     const unsigned runs = argc > 1 ? static_cast<unsigned>(std::max(1, std::atoi(argv[1]))) : 5;
+    const std::string only = argc > 2 ? argv[2] : "";
     try {
         CleanFolder(BenchFolder);
+        Bench::CleanProductRemoval();
         Require(CreateDirectoryW(BenchFolder.c_str(), nullptr) != FALSE, "cannot create the benchmark folder");
         const unsigned files = Bench::MakeFolderTree(BenchFolder + L"List\\", FolderShape);
         const unsigned entries = Bench::CountFolderTree(BenchFolder + L"List\\");
-        std::printf("Trees: %u files (%u entries) in 3 levels; %u registry keys. Median of %u runs.\n\n", files,
-                    entries, Bench::MakeRegistryTree(HKEY_CURRENT_USER, BenchKey + L"\\Count", KeyShape,
-                                                     KEY_WOW64_64KEY),
-                    runs);
+        std::printf("Trees: %u files (%u entries) in 3 levels; %u registry keys.\n", files, entries,
+                    Bench::MakeRegistryTree(HKEY_CURRENT_USER, BenchKey + L"\\Count", KeyShape, KEY_WOW64_64KEY));
+        std::printf("Product without installed modules: %u files in its folders, %u subkeys below its keys.\n",
+                    ProductFiles, ProductSubkeys);
+        std::printf("Median of %u runs.\n\n", runs);
         CleanKey(BenchKey + L"\\Count");
         std::fflush(stdout);
 
-        const Bench::Comparison comparisons[] = { FolderDeletion(), FolderListing(entries), RegistryDeletion() };
-        std::printf("%-44s %12s %12s %8s\n", "ours / theirs", "ours ms", "theirs ms", "ratio");
+        const Bench::Comparison comparisons[] = {
+            FolderDeletion(), FolderListing(entries), RegistryDeletion(),
+            Bench::ProductRemoval(ProductFiles, ProductSubkeys, ProductTarget),
+        };
+        std::printf("%-44s %12s %12s %8s %8s\n", "ours / theirs", "ours ms", "theirs ms", "ratio", "target");
         bool withinTarget = true;
         for (const Bench::Comparison& comparison : comparisons) {
+            if (comparison.title.find(only) == std::string::npos)
+                continue;
             const Bench::ComparisonResult result = Bench::Compare(comparison, runs);
-            const bool ok = result.Ratio() <= Target;
-            withinTarget = withinTarget && ok;
-            std::printf("%-44s %12.1f %12.1f %8.2f%s\n", result.title.c_str(), result.oursMs, result.theirsMs,
-                        result.Ratio(), ok ? "" : "  over target");
+            withinTarget = withinTarget && result.WithinTarget();
+            std::printf("%-44s %12.1f %12.1f %8.2f %8.1f%s\n", result.title.c_str(), result.oursMs, result.theirsMs,
+                        result.Ratio(), result.target, result.WithinTarget() ? "" : "  over target");
             std::fflush(stdout);
         }
-        std::printf("\nTarget: every ratio at most %.1f: %s\n", Target, withinTarget ? "met" : "missed");
+        std::printf("\nEvery ratio within its target: %s\n", withinTarget ? "yes" : "no");
 
         CleanFolder(BenchFolder);
+        Bench::CleanProductRemoval();
         Common::RegistryKey software;
         if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software", 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY, software.Receive()) ==
             ERROR_SUCCESS)

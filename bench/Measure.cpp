@@ -60,7 +60,7 @@ ComparisonResult Compare(const Comparison& comparison, unsigned runs)
         ours.push_back(TimeOnce(comparison.ours));
         theirs.push_back(TimeOnce(comparison.theirs));
     }
-    return ComparisonResult{ comparison.title, Median(ours), Median(theirs) };
+    return ComparisonResult{ comparison.title, Median(ours), Median(theirs), comparison.target };
 }
 
 unsigned long RunCommand(const std::wstring& commandLine)

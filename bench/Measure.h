@@ -20,13 +20,16 @@ struct Comparison {
     std::string title;
     Operation ours;
     Operation theirs;
+    double target;  // the highest acceptable ratio ours / theirs
 };
 
 struct ComparisonResult {
     std::string title;
     double oursMs;    // median
     double theirsMs;  // median
+    double target;
     double Ratio() const { return oursMs / theirsMs; }
+    bool WithinTarget() const { return Ratio() <= target; }
 };
 
 double MedianMs(const Operation& operation, unsigned runs);

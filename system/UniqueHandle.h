@@ -34,6 +34,9 @@ public:
     bool Valid() const { return m_handle != Traits::Invalid(); }
     explicit operator bool() const { return Valid(); }
 
+    // Gives the handle up without closing it (ownership passes to the caller).
+    Handle Release() { return std::exchange(m_handle, Traits::Invalid()); }
+
     // For out-parameters of the Windows call that opens the handle.
     Handle* Receive()
     {
@@ -78,10 +81,35 @@ struct ServiceHandleTraits {
     static void Close(SC_HANDLE h) { CloseServiceHandle(h); }
 };
 
+// GDI objects (bitmaps, fonts, brushes, pens, regions) go back with DeleteObject.
+template <class Object>
+struct GdiObjectTraits {
+    static Object Invalid() { return nullptr; }
+    static void Close(Object h) { DeleteObject(h); }
+};
+
+// Memory device contexts made by CreateCompatibleDC.
+struct MemoryDcTraits {
+    static HDC Invalid() { return nullptr; }
+    static void Close(HDC dc) { DeleteDC(dc); }
+};
+
+// Fonts added to the process by AddFontMemResourceEx.
+struct FontResourceTraits {
+    static HANDLE Invalid() { return nullptr; }
+    static void Close(HANDLE h) { RemoveFontMemResourceEx(h); }
+};
+
 typedef UniqueHandle<HANDLE, KernelHandleTraits> KernelHandle;
 typedef UniqueHandle<HANDLE, FileHandleTraits> FileHandle;
 typedef UniqueHandle<HANDLE, FindHandleTraits> FindHandle;
 typedef UniqueHandle<HKEY, RegistryKeyTraits> RegistryKey;
 typedef UniqueHandle<SC_HANDLE, ServiceHandleTraits> ServiceHandle;
+typedef UniqueHandle<HBITMAP, GdiObjectTraits<HBITMAP>> BitmapHandle;
+typedef UniqueHandle<HFONT, GdiObjectTraits<HFONT>> FontHandle;
+typedef UniqueHandle<HBRUSH, GdiObjectTraits<HBRUSH>> BrushHandle;
+typedef UniqueHandle<HRGN, GdiObjectTraits<HRGN>> RegionHandle;
+typedef UniqueHandle<HDC, MemoryDcTraits> MemoryDc;
+typedef UniqueHandle<HANDLE, FontResourceTraits> FontResource;
 
 }  // namespace Common

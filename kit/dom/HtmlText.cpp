@@ -1,0 +1,88 @@
+#include "kit/dom/HtmlText.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+namespace HtmlKit {
+
+std::wstring EscapeHtml(const std::wstring& text, bool attribute)
+{
+    std::wstring out;
+    out.reserve(text.size());
+    for (wchar_t c : text) {
+        switch (c) {
+        case L'&': out += L"&amp;"; break;
+        case L'<': out += L"&lt;"; break;
+        case L'>': out += L"&gt;"; break;
+        case L'"':
+            if (attribute) {
+                out += L"&quot;";
+                break;
+            }
+            out += c;
+            break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::wstring Utf8ToWide(const char* utf8, size_t size)
+{
+    if (!utf8 || size == 0)
+        return std::wstring();
+    int length = MultiByteToWideChar(CP_UTF8, 0, utf8, static_cast<int>(size), nullptr, 0);
+    std::wstring text(static_cast<size_t>(length > 0 ? length : 0), L'\0');
+    if (length > 0)
+        MultiByteToWideChar(CP_UTF8, 0, utf8, static_cast<int>(size), &text[0], length);
+    return text;
+}
+
+std::string WideToUtf8(const std::wstring& text)
+{
+    if (text.empty())
+        return std::string();
+    int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(length > 0 ? length : 0), '\0');
+    if (length > 0)
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &out[0], length, nullptr, nullptr);
+    return out;
+}
+
+std::string ReplaceNamedEntities(const char* utf8, size_t size)
+{
+    static const struct {
+        const char* name;
+        const char* code;
+    } entities[] = {
+        { "nbsp", "160" }, { "copy", "169" }, { "reg", "174" }, { "trade", "8482" }, { "hellip", "8230" },
+        { "mdash", "8212" }, { "ndash", "8211" }, { "laquo", "171" }, { "raquo", "187" }, { "middot", "183" },
+        { "bull", "8226" }, { "euro", "8364" }, { "times", "215" }, { "lsquo", "8216" }, { "rsquo", "8217" },
+        { "ldquo", "8220" }, { "rdquo", "8221" }, { "deg", "176" }, { "shy", "173" },
+    };
+    std::string out;
+    out.reserve(size);
+    for (size_t i = 0; i < size; ++i) {
+        if (utf8[i] == '&') {
+            bool replaced = false;
+            for (const auto& entity : entities) {
+                size_t n = std::strlen(entity.name);
+                if (i + 1 + n < size && std::memcmp(utf8 + i + 1, entity.name, n) == 0 && utf8[i + 1 + n] == ';') {
+                    out += "&#";
+                    out += entity.code;
+                    out += ';';
+                    i += n + 1;
+                    replaced = true;
+                    break;
+                }
+            }
+            if (replaced)
+                continue;
+        }
+        out += utf8[i];
+    }
+    return out;
+}
+
+} // namespace HtmlKit

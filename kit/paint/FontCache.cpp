@@ -1,0 +1,244 @@
+#include "kit/paint/FontCache.h"
+
+#include "kit/paint/MemoryFonts.h"
+#include "system/UniqueHandle.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cwctype>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <tuple>
+#include <unordered_map>
+
+namespace HtmlKit {
+
+namespace {
+
+std::wstring Folded(const std::wstring& s)
+{
+    std::wstring out(s);
+    std::transform(out.begin(), out.end(), out.begin(), [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
+    return out;
+}
+
+HDC MeasureDc()
+{
+    thread_local Common::MemoryDc dc(CreateCompatibleDC(nullptr));
+    return dc.Get();
+}
+
+int CALLBACK NoteFamily(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found)
+{
+    *reinterpret_cast<bool*>(found) = true;
+    return 0;
+}
+
+bool Installed(const std::wstring& face)
+{
+    static std::mutex lock;
+    static std::map<std::wstring, bool> known;
+    const std::wstring key = Folded(face);
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        auto it = known.find(key);
+        if (it != known.end())
+            return it->second;
+    }
+    LOGFONTW lf = {};
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynW(lf.lfFaceName, face.c_str(), LF_FACESIZE);
+    bool found = false;
+    EnumFontFamiliesExW(MeasureDc(), &lf, NoteFamily, reinterpret_cast<LPARAM>(&found), 0);
+    std::lock_guard<std::mutex> guard(lock);
+    known[key] = found;
+    return found;
+}
+
+std::wstring Generic(const std::wstring& family)
+{
+    const std::wstring f = Folded(family);
+    if (f == L"sans-serif" || f == L"system-ui")
+        return L"Arial";
+    if (f == L"serif")
+        return L"Times New Roman";
+    if (f == L"monospace")
+        return L"Courier New";
+    return std::wstring();
+}
+
+struct Cache {
+    std::mutex lock;
+    std::map<std::tuple<std::wstring, int, int, bool>, std::unique_ptr<LoadedFont>> fonts;
+    std::vector<std::unique_ptr<LoadedFont>> retired;  // kept alive: callers may hold references
+};
+
+Cache& Fonts()
+{
+    static Cache cache;
+    return cache;
+}
+
+}  // namespace
+
+namespace FontCache {
+
+std::wstring ResolveFace(const std::vector<std::wstring>& families)
+{
+    for (const std::wstring& family : families) {
+        if (family.empty())
+            continue;
+        if (MemoryFonts::Has(family))
+            return MemoryFonts::FaceFor(family);
+        const std::wstring generic = Generic(family);
+        if (!generic.empty())
+            return generic;
+        if (Installed(family))
+            return family;
+    }
+    for (const std::wstring& family : families)
+        if (!family.empty())
+            return family;
+    return L"Arial";
+}
+
+const LoadedFont& Get(const FontRequest& request)
+{
+    const std::wstring face = ResolveFace(request.families);
+    const int size = std::max(1, std::min(request.pixelSize, 2000));
+    const int weight = std::max(100, std::min(request.weight, 900));
+    Cache& c = Fonts();
+    std::lock_guard<std::mutex> guard(c.lock);
+    auto key = std::make_tuple(Folded(face), size, weight, request.italic);
+    auto it = c.fonts.find(key);
+    if (it != c.fonts.end())
+        return *it->second;
+
+    std::unique_ptr<LoadedFont> f(new LoadedFont);
+    f->face = face;
+    f->font = CreateFontW(-size, 0, 0, 0, weight, request.italic ? TRUE : FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                          OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                          face.c_str());
+    HDC dc = MeasureDc();
+    HGDIOBJ old = SelectObject(dc, f->font ? static_cast<HGDIOBJ>(f->font) : GetStockObject(DEFAULT_GUI_FONT));
+    TEXTMETRICW tm = {};
+    if (GetTextMetricsW(dc, &tm)) {
+        f->ascent = tm.tmAscent;
+        f->descent = tm.tmDescent;
+        f->averageWidth = tm.tmAveCharWidth;
+    } else {
+        f->ascent = size * 4 / 5;
+        f->descent = size - f->ascent;
+        f->averageWidth = size / 2;
+    }
+    f->height = f->ascent + f->descent;
+    SelectObject(dc, old);
+    LoadedFont& result = *f;
+    c.fonts[key] = std::move(f);
+    return result;
+}
+
+namespace {
+std::atomic<unsigned> g_generation{1};
+}
+
+unsigned Generation()
+{
+    return g_generation.load();
+}
+
+void Reset()
+{
+    ++g_generation;
+    Cache& c = Fonts();
+    std::lock_guard<std::mutex> guard(c.lock);
+    for (auto& entry : c.fonts)
+        c.retired.push_back(std::move(entry.second));
+    c.fonts.clear();
+}
+
+}  // namespace FontCache
+
+namespace TextMetrics {
+
+std::wstring Cut(const LoadedFont& font, const std::wstring& text, int maxWidth);
+
+int Width(const LoadedFont& font, const wchar_t* text, int count)
+{
+    if (count <= 0)
+        return 0;
+    // Pages measure the same words again at every layout; remember them per thread.
+    struct Key {
+        HFONT font;
+        std::wstring text;
+        bool operator==(const Key& o) const { return font == o.font && text == o.text; }
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const
+        {
+            return std::hash<std::wstring>()(k.text) ^ (std::hash<void*>()(k.font) << 1);
+        }
+    };
+    thread_local std::unordered_map<Key, int, KeyHash> widths;
+    Key key{font.font, std::wstring(text, static_cast<std::size_t>(count))};
+    auto known = widths.find(key);
+    if (known != widths.end())
+        return known->second;
+    if (widths.size() > 20000)
+        widths.clear();
+    HDC dc = MeasureDc();
+    HGDIOBJ old = SelectObject(dc, font.font ? static_cast<HGDIOBJ>(font.font) : GetStockObject(DEFAULT_GUI_FONT));
+    SIZE size = {};
+    GetTextExtentPoint32W(dc, text, count, &size);
+    SelectObject(dc, old);
+    widths.emplace(std::move(key), static_cast<int>(size.cx));
+    return size.cx;
+}
+
+std::wstring FitWithEllipsis(const LoadedFont& font, const std::wstring& text, int maxWidth)
+{
+    if (Width(font, text) <= maxWidth)
+        return text;
+    // Lists of long paths cut the same texts at every layout.
+    struct Key {
+        HFONT font;
+        int width;
+        std::wstring text;
+        bool operator==(const Key& o) const { return font == o.font && width == o.width && text == o.text; }
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const
+        {
+            return std::hash<std::wstring>()(k.text) ^ (std::hash<void*>()(k.font) << 1) ^ (std::size_t(k.width) << 7);
+        }
+    };
+    thread_local std::unordered_map<Key, std::wstring, KeyHash> cut;
+    Key key{font.font, maxWidth, text};
+    auto known = cut.find(key);
+    if (known != cut.end())
+        return known->second;
+    if (cut.size() > 5000)
+        cut.clear();
+    std::wstring result = Cut(font, text, maxWidth);
+    cut.emplace(std::move(key), result);
+    return result;
+}
+
+std::wstring Cut(const LoadedFont& font, const std::wstring& text, int maxWidth)
+{
+    static const std::wstring dots = L"...";
+    const int room = maxWidth - Width(font, dots);
+    if (room <= 0)
+        return dots;
+    HDC dc = MeasureDc();
+    HGDIOBJ old = SelectObject(dc, font.font ? static_cast<HGDIOBJ>(font.font) : GetStockObject(DEFAULT_GUI_FONT));
+    int fit = 0;
+    SIZE size = {};
+    GetTextExtentExPointW(dc, text.c_str(), static_cast<int>(text.size()), room, &fit, nullptr, &size);
+    SelectObject(dc, old);
+    return text.substr(0, static_cast<std::size_t>(std::max(0, fit))) + dots;
+}
+
+}  // namespace TextMetrics
+}  // namespace HtmlKit

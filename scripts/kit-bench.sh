@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Runs the HTML kit's benchmark (load, layout and paint of a page shaped like the main
+# window with 200 found paths, then one text change) and prints the median times.
+#   scripts/kit-bench.sh [runs]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/wine-env.sh"
+if [ "$WINE_CAN_RUN_32BIT" = 1 ]; then arch=i686; else arch=x86_64; fi
+build="${BUILD_ROOT:-$root/build}/$arch"
+"$root/scripts/build.sh" "$arch" >/dev/null
+export WINEPREFIX="$build/wineprefix"
+[ -f "$WINEPREFIX/.prepared" ] || "$root/scripts/wine-prefix.sh" "$WINEPREFIX" >/dev/null
+
+display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null || true; rm -f "$display_file"' EXIT
+for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n 1 "$display_file")"
+# Wine's helper processes start with every stream redirected, so that they stay quiet
+# when the display goes away.
+wineserver -p >/dev/null 2>&1 || true
+"$WINE" cmd /c exit </dev/null >/dev/null 2>&1 || true
+# Wine's own processes may still write to stderr when the display goes; keep that out.
+errors=$(mktemp)
+trap 'kill "$xvfb" 2>/dev/null || true; rm -f "$display_file" "$errors"' EXIT
+"$WINE" "$build/bench/kit/kit_bench.exe" "${1:-30}" </dev/null 2>"$errors" || { cat "$errors" >&2; exit 1; }
