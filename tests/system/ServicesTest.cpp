@@ -62,8 +62,9 @@ void Prepare(TestService& service, const StopCase& c)
         service.RequestStop();
     if (c.before == Before::StartAndBounce)
         service.SendBounceControl();
-    if (c.before == Before::StartAndStop || c.before == Before::StartAndBounce)
+    if (c.before == Before::StartAndStop || c.before == Before::StartAndBounce) {
         EXPECT_EQ(static_cast<DWORD>(SERVICE_STOP_PENDING), service.State());
+    }
 }
 
 }  // namespace
