@@ -1,6 +1,7 @@
 #include "system/WindowsInstaller.h"
 
-#include "system/ProcessesStandIn.h"
+#include "system/Processes.h"
+#include "system/SystemFolder.h"
 
 #include <windows.h>
 #include <msi.h>
