@@ -10,4 +10,5 @@ else
   WINE_CAN_RUN_32BIT=0
 fi
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# winemenubuilder would copy shortcuts and menus into the Linux home: off.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
