@@ -13,25 +13,14 @@ using namespace RemovalTool;
 
 namespace {
 
-// The sample product on the machine for the whole test program.
+// The sample product on the machine for each test.
 class OnSampleMachine : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        product.reset(new Fixtures::SampleProduct());
-        product->Install();
-    }
+    void SetUp() override { product->Install(); }
+    void TearDown() override { product->Uninstall(); }
 
-    static void TearDownTestSuite()
-    {
-        product->Uninstall();
-        product.reset();
-    }
-
-    static std::unique_ptr<Fixtures::SampleProduct> product;
+    std::unique_ptr<Fixtures::SampleProduct> product{new Fixtures::SampleProduct()};
 };
-
-std::unique_ptr<Fixtures::SampleProduct> OnSampleMachine::product;
 
 bool Contains(const std::vector<std::wstring>& list, const std::wstring& item)
 {
@@ -61,8 +50,8 @@ TEST_F(OnSampleMachine, FinderFindsExactlyTheSampleProduct)
     SampleMachine::ExpectFilesInFinderOrder(*product, files);
 
     const std::vector<std::wstring> expectedKeys = SampleMachine::ExpectedKeyTexts(*product);
-    EXPECT_EQ(expectedKeys, std::vector<std::wstring>(std::set<std::wstring>(keys.begin(), keys.end()).begin(),
-                                                      std::set<std::wstring>(keys.begin(), keys.end()).end()));
+    const std::set<std::wstring> keySet(keys.begin(), keys.end());
+    EXPECT_EQ(expectedKeys, std::vector<std::wstring>(keySet.begin(), keySet.end()));
     EXPECT_EQ(keys.size(), expectedKeys.size()) << "a key is listed twice";
     ASSERT_FALSE(keys.empty());
     EXPECT_EQ(L"HKEY_LOCAL_MACHINE\\" + ProductCatalogue[QuillmereDesktop].UninstallKey, keys.front());

@@ -44,7 +44,7 @@ bool ClassKeyExists(const std::wstring& path)
     return true;
 }
 
-struct Run {
+struct RemovalRun {
     ProductFinderRef finder = CreateProductFinder(
         QuillmereDesktop, [this](const std::wstring& text) { states.push_back(text); },
         [this](bool removed, FailureMap& map) {
@@ -111,7 +111,7 @@ protected:
 TEST_F(SampleRemoval, RemovesEveryTraceAndNothingElse)
 {
     const std::vector<size_t> decoyComponents = DecoyComponentCounts(product);
-    Run run;
+    RemovalRun run;
     run.finder->Find();
     run.finder->Remove();
 
@@ -137,7 +137,7 @@ TEST_F(SampleRemoval, RemovesEveryTraceAndNothingElse)
 TEST_F(SampleRemoval, SecondFinderRemovesAndTheUserDataRecordOutlivesIt)
 {
     const std::vector<size_t> decoyComponents = DecoyComponentCounts(product);
-    Run first, second;
+    RemovalRun first, second;
     first.finder->Find();
     second.finder->Find();
     std::vector<std::wstring> foundBefore;
@@ -157,8 +157,9 @@ TEST_F(SampleRemoval, SecondFinderRemovesAndTheUserDataRecordOutlivesIt)
     EXPECT_EQ(L"Software\\Microsoft\\Windows\\CurrentVersion\\Installer\\UserData\\" + remembered.Sid,
               remembered.KeyPath);
 
+    product.UninstallProduct();
     product.Install();
-    Run third;
+    RemovalRun third;
     third.finder->Find();
     third.finder->Remove();
     EXPECT_EQ(1, third.completions);
