@@ -19,17 +19,10 @@ args=("$out")
 if [ $# -ge 2 ]; then args+=("$(winpath "$2")"); fi
 if [ $# -ge 4 ]; then args+=("$3" "$4"); fi
 
-display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null || true; rm -f "$display_file"' EXIT
-for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n 1 "$display_file")"
-# Wine's helper processes start with every stream redirected, so that they stay quiet
-# when the display goes away.
-wineserver -p >/dev/null 2>&1 || true
-"$WINE" cmd /c exit </dev/null >/dev/null 2>&1 || true
-# Wine's own processes may still write to stderr when the display goes; keep that out.
+. "$root/scripts/wine-session.sh"
 errors=$(mktemp)
-trap 'kill "$xvfb" 2>/dev/null || true; rm -f "$display_file" "$errors"' EXIT
+trap 'stop_display; rm -f "$errors"' EXIT
+start_display
+warm_prefix
+# Wine's own processes may still write to stderr when the display goes; keep that out.
 "$WINE" "$build/bench/kit/kit_shot.exe" "${args[@]}" </dev/null 2>"$errors" || { cat "$errors" >&2; exit 1; }

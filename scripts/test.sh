@@ -20,24 +20,11 @@ build="${BUILD_ROOT:-$root/build}/$arch"
 
 export WINEPREFIX="$build/wineprefix"
 "$root/scripts/wine-prefix.sh" "$WINEPREFIX"
-cleanup() {
-  wineserver -k >/dev/null 2>&1 || true
-  [ -z "${XVFB_PID:-}" ] || kill "$XVFB_PID" 2>/dev/null || true
-}
-trap cleanup EXIT
+. "$root/scripts/wine-session.sh"
+trap 'wineserver -k >/dev/null 2>&1 || true; stop_display' EXIT
 
-# A display of our own for the window tests, before Wine starts: Wine's desktop
-# process keeps the display it was started with.
-display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n 1 "$display_file")"
-rm -f "$display_file"
-
-# Warm the prefix with every stream redirected, so Wine's background processes
-# never hold ctest's output pipe.
-wineserver -p >/dev/null 2>&1 || true
-"$WINE" cmd /c exit </dev/null >/dev/null 2>&1
+# The display comes first: Wine's desktop process keeps the display it was started with.
+start_display
+warm_prefix
 
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600
