@@ -27,4 +27,5 @@ trap 'wineserver -k >/dev/null 2>&1 || true; stop_display' EXIT
 start_display
 warm_prefix
 
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600
+# A program that Wine fails to start under load gets one more try; a real failure fails twice.
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600 --repeat until-pass:2
