@@ -183,7 +183,8 @@ void ProductFinder<N>::Remove()
         if (upgrade == m_upgradeCodes.end())
             continue;
         const std::wstring& upgradeCode = upgrade->second;
-        const std::wstring& displayName = m_moduleNames[key];
+        const auto name = m_moduleNames.find(key);
+        const std::wstring displayName = name != m_moduleNames.end() ? name->second : std::wstring();
         if (key == product.MainX64ModuleKey)
             mainX64Folder = Common::GetRelatedProductInstallLocation(upgradeCode);
         if (key == 0)
