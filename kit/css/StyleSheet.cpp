@@ -61,8 +61,10 @@ size_t MatchingBrace(const std::wstring& text, size_t open)
     return text.size();
 }
 
-// Splits at top-level separators, outside strings and parentheses.
-std::vector<std::wstring> SplitTopLevel(const std::wstring& text, wchar_t separator)
+// Splits where isSeparator holds, outside strings and parentheses; empty parts are
+// kept only when keepEmpty is set.
+template <class IsSeparator>
+std::vector<std::wstring> SplitOutsideGroups(const std::wstring& text, IsSeparator isSeparator, bool keepEmpty)
 {
     std::vector<std::wstring> parts;
     std::wstring current;
@@ -78,15 +80,23 @@ std::vector<std::wstring> SplitTopLevel(const std::wstring& text, wchar_t separa
             ++depth;
         } else if (c == L')') {
             depth = std::max(0, depth - 1);
-        } else if (c == separator && depth == 0) {
-            parts.push_back(current);
+        } else if (depth == 0 && isSeparator(c)) {
+            if (keepEmpty || !current.empty())
+                parts.push_back(current);
             current.clear();
             continue;
         }
         current += c;
     }
-    parts.push_back(current);
+    if (keepEmpty || !current.empty())
+        parts.push_back(current);
     return parts;
+}
+
+// Splits at top-level separators, outside strings and parentheses.
+std::vector<std::wstring> SplitTopLevel(const std::wstring& text, wchar_t separator)
+{
+    return SplitOutsideGroups(text, [separator](wchar_t c) { return c == separator; }, true);
 }
 
 std::wstring ResolveUrls(const std::wstring& value, const std::wstring& baseUrl)
@@ -133,31 +143,7 @@ std::string Narrow(const std::wstring& text)
 // Splits a value into space-separated parts, keeping functions and strings whole.
 std::vector<std::wstring> SpaceParts(const std::wstring& value)
 {
-    std::vector<std::wstring> parts;
-    std::wstring current;
-    int depth = 0;
-    wchar_t quote = 0;
-    for (wchar_t c : value) {
-        if (quote) {
-            if (c == quote)
-                quote = 0;
-        } else if (c == L'"' || c == L'\'') {
-            quote = c;
-        } else if (c == L'(') {
-            ++depth;
-        } else if (c == L')') {
-            depth = std::max(0, depth - 1);
-        } else if (std::iswspace(c) && depth == 0) {
-            if (!current.empty())
-                parts.push_back(current);
-            current.clear();
-            continue;
-        }
-        current += c;
-    }
-    if (!current.empty())
-        parts.push_back(current);
-    return parts;
+    return SplitOutsideGroups(value, [](wchar_t c) { return std::iswspace(c) != 0; }, false);
 }
 
 void ExpandBox(DeclarationBlock& block, const std::string& prefix, const std::string& suffix, const std::wstring& value, bool important)
