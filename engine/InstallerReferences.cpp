@@ -1,6 +1,7 @@
 #include "engine/InstallerReferences.h"
 
 #include "engine/InstallerUserData.h"
+#include "system/RegistryLink.h"
 #include "system/RegistryTree.h"
 #include "system/UniqueHandle.h"
 
@@ -52,8 +53,14 @@ bool RemoveSharedValue(HKEY root, const std::wstring& path, const std::wstring& 
     DWORD values = 0, subkeys = 0;
     {
         Common::RegistryKey key;
-        if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ | KEY_SET_VALUE | View, key.Receive()) != ERROR_SUCCESS)
+        if (Common::OpenRegistryKeyNoFollow(root, path, KEY_READ | KEY_SET_VALUE | View, key) != ERROR_SUCCESS)
             return false;
+        if (Common::IsRegistryLink(key.Get())) {
+            // Another key's values are not ours: the link itself goes.
+            key.Reset();
+            DeleteTree(root, path);
+            return false;
+        }
         RegDeleteValueW(key.Get(), valueName.c_str());
         if (RegQueryInfoKeyW(key.Get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr,
                              nullptr, nullptr, nullptr) != ERROR_SUCCESS)

@@ -13,6 +13,7 @@
 #include "engine/ProductVersionText.h"
 #include "engine/RegistryRootName.h"
 #include "system/FolderTree.h"
+#include "system/RegistryLink.h"
 #include "system/RegistryTree.h"
 #include "system/UniqueHandle.h"
 #include "system/WinEx.h"
@@ -95,12 +96,11 @@ void ProductFinder<N>::SearchFileSystem()
         if (!folder.empty() && PathFileExistsW(folder.c_str()))
             Common::ListFolderTree(folder, m_foundFiles);
 
-    const std::wstring desktopLink = ProductPaths::CommonDesktopFolder() + L"\\" + product.Name + L".lnk";
-    if (PathFileExistsW(desktopLink.c_str()))
-        m_foundFiles.push_back(desktopLink);
-    const std::wstring quickLaunchLink = ProductPaths::QuickLaunchFolder() + product.Name + L".lnk";
-    if (PathFileExistsW(quickLaunchLink.c_str()))
-        m_foundFiles.push_back(quickLaunchLink);
+    // A shortcut whose folder this machine does not have is not looked for.
+    for (const std::wstring& link : {ShortcutPath(ProductPaths::CommonDesktopFolder(), product.Name),
+                                     ShortcutPath(ProductPaths::QuickLaunchFolder(), product.Name)})
+        if (!link.empty() && PathFileExistsW(link.c_str()))
+            m_foundFiles.push_back(link);
 }
 
 template <ProductID N>
@@ -115,7 +115,7 @@ void ProductFinder<N>::SearchRegistry()
         CollectRegistryTree(HKEY_USERS, paths.DefaultUserSoftwareKey());
 
         Common::RegistryKey uninstall;
-        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, product.UninstallKey.c_str(), 0, KEY_READ, uninstall.Receive()) ==
+        if (Common::OpenRegistryKeyNoFollow(HKEY_LOCAL_MACHINE, product.UninstallKey, KEY_READ, uninstall) ==
                 ERROR_SUCCESS &&
             uninstall) {
             uninstall.Reset();
@@ -126,21 +126,27 @@ void ProductFinder<N>::SearchRegistry()
     }
 }
 
-// Each key before its subkeys, so that the final reversal puts children first.
+// Each key before its subkeys, so that the final reversal puts children first. A
+// link key is listed as itself; nothing is listed through it.
 template <ProductID N>
-void ProductFinder<N>::CollectRegistryTree(HKEY root, const std::wstring& subkey)
+void ProductFinder<N>::CollectRegistryTree(HKEY root, const std::wstring& subkey, int depth)
 {
     const std::wstring name = RegistryRootName(root) + subkey;
     Common::RegistryKey key;
-    if (RegOpenKeyExW(root, subkey.c_str(), 0, KEY_READ, key.Receive()) == ERROR_SUCCESS && key) {
+    if (Common::OpenRegistryKeyNoFollow(root, subkey, KEY_READ, key) == ERROR_SUCCESS && key) {
+        const bool link = Common::IsRegistryLink(key.Get());
         key.Reset();
         AppendRegistryKeyOnce(name);
+        if (link)
+            return;
     }
+    if (depth >= MaxRegistryDepth)
+        return;
     const auto subkeys = Common::ListRegistrySubkeys(root, subkey);
     if (!subkeys)
         return;
     for (const std::wstring& child : *subkeys) {
-        CollectRegistryTree(root, subkey + L"\\" + child);
+        CollectRegistryTree(root, subkey + L"\\" + child, depth + 1);
         AppendRegistryKeyOnce(name);
     }
 }
@@ -195,8 +201,11 @@ void ProductFinder<N>::Remove()
             const bool shared = RemoveInstallerReferences(Common::GetProductComponents(productCode),
                                                           Common::PackGuid(productCode), Common::PackGuid(upgradeCode));
             const std::wstring managerFolder = paths.ManagerDataFolder();
-            if (!shared && !managerFolder.empty()) {
-                StopAndUnregisterService(managerFolder + displayName + L"\\" + displayName + L".exe", displayName);
+            if (!shared) {
+                // The service is stopped by name; its program needs the folder.
+                StopAndUnregisterService(
+                    managerFolder.empty() ? std::wstring() : managerFolder + displayName + L"\\" + displayName + L".exe",
+                    displayName);
                 DeleteExistingFolder(managerFolder, failures, false);
             }
         }
@@ -216,9 +225,9 @@ void ProductFinder<N>::Remove()
 
     Common::DeleteRegistryTree(HKEY_LOCAL_MACHINE, product.UninstallKey);
     UnregisterUsageReportDll(paths.UsageReportDllPath());
-    DeleteExistingFile(ProductPaths::CommonDesktopFolder() + L"\\" + product.Name + L".lnk");
+    DeleteExistingFile(ShortcutPath(ProductPaths::CommonDesktopFolder(), product.Name));
     DeleteShellClassEntries(product.Name, Common::OsVersion().VersionCode);
-    DeleteExistingFile(ProductPaths::QuickLaunchFolder() + product.Name + L".lnk");
+    DeleteExistingFile(ShortcutPath(ProductPaths::QuickLaunchFolder(), product.Name));
     DeleteStartMenuFolder(paths.StartMenuFolder(), product.Name);
 
     m_stateCallback(L"Removing files...");

@@ -11,6 +11,9 @@
 
 namespace RemovalTool {
 
+// Registry keys nest at most this deep.
+const int MaxRegistryDepth = 512;
+
 // The finder of product N. Reference counting comes from Common::DerivedIntrusive;
 // every instance differs only in the catalogue record it reads.
 template <ProductID N>
@@ -36,7 +39,8 @@ private:
     void DetectInstalledModules();
     void SearchFileSystem();
     void SearchRegistry();
-    void CollectRegistryTree(HKEY root, const std::wstring& subkey);
+    // depth: levels below the product's key; the walk stops deeper than keys can nest.
+    void CollectRegistryTree(HKEY root, const std::wstring& subkey, int depth = 0);
     void AppendRegistryKeyOnce(const std::wstring& key);
 
     bool RemoveInstallerReferences(const std::vector<std::wstring>& components, const std::wstring& packedProductCode,

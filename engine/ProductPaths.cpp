@@ -55,6 +55,13 @@ std::wstring RemoveX86Marker(const std::wstring& folder)
     return result;
 }
 
+std::wstring ShortcutPath(const std::wstring& folder, const std::wstring& name)
+{
+    if (folder.empty())
+        return folder;
+    return folder + (folder.back() == L'\\' ? L"" : L"\\") + name + L".lnk";
+}
+
 ProductPaths::ProductPaths(const ProductInfo& product)
     : m_product(product)
 {

@@ -36,4 +36,8 @@ private:
 // The text without any " (x86)": the 64-bit Program Files folder from the 32-bit one.
 std::wstring RemoveX86Marker(const std::wstring& folder);
 
+// The product's shortcut in a folder: folder + "\" (unless it ends with one) + name
+// + ".lnk". "" when the folder is "": the path would be relative.
+std::wstring ShortcutPath(const std::wstring& folder, const std::wstring& name);
+
 }  // namespace RemovalTool

@@ -2,6 +2,8 @@
 
 #include "engine/SafeFolder.h"
 #include "system/FolderTree.h"
+#include "system/PathForms.h"
+#include "system/RegistryLink.h"
 #include "system/RegistryTree.h"
 #include "system/SystemFolder.h"
 #include "system/UniqueHandle.h"
@@ -51,8 +53,11 @@ void DeleteExistingFile(const std::wstring& path)
 void DeleteShellClassEntries(const std::wstring& classKey, int windowsVersionCode)
 {
     if (windowsVersionCode > 13) {
+        // Never through a link: the value would be another class's.
         Common::RegistryKey key;
-        if (RegOpenKeyExW(HKEY_CLASSES_ROOT, classKey.c_str(), 0, KEY_WRITE, key.Receive()) == ERROR_SUCCESS)
+        if (Common::OpenRegistryKeyNoFollow(HKEY_CLASSES_ROOT, classKey, KEY_WRITE | KEY_QUERY_VALUE, key) ==
+                ERROR_SUCCESS &&
+            !Common::IsRegistryLink(key.Get()))
             RegDeleteValueW(key.Get(), L"AppUserModelID");
     }
     Common::DeleteShellOpenKey(classKey);
@@ -77,16 +82,16 @@ void DeleteExistingFolder(const std::wstring& folder, FailureMap& failures, bool
         Common::DeleteFolderTree(folder, failures, clearReadOnly);
 }
 
-void DeleteInstallLocation(const std::wstring& folder, FailureMap& failures)
+void DeleteInstallLocation(const std::wstring& location, FailureMap& failures)
 {
-    if (folder.empty())
+    if (location.empty())
         return;
-    const std::wstring normalised = WithTrailingBackslash(folder);
-    if (!IsSafeFolderToDelete(normalised)) {
-        failures.insert(std::make_pair(normalised, static_cast<unsigned long>(ERROR_INVALID_PARAMETER)));
+    if (!IsSafeFolderToDelete(location)) {
+        failures.insert(std::make_pair(WithTrailingBackslash(location), static_cast<unsigned long>(ERROR_INVALID_PARAMETER)));
         return;
     }
-    DeleteExistingFolder(normalised, failures, false);
+    // The folder that was judged, not another spelling of it.
+    DeleteExistingFolder(ResolveInstallLocation(location), failures, false);
 }
 
 void ScheduleDeletionAtRestart(const FailureMap& failures)
@@ -97,6 +102,8 @@ void ScheduleDeletionAtRestart(const FailureMap& failures)
         std::wstring path = failure->first;
         if (path.size() > 3 && path.back() == L'\\')
             path.pop_back();
+        // Names ending in a dot or a blank, and long paths, are kept as they are.
+        path = Common::ExtendedLengthPath(path);
         // A read-only file would refuse the deletion at restart as it did now.
         const DWORD attributes = GetFileAttributesW(path.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))

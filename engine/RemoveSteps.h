@@ -26,9 +26,10 @@ void DeleteStartMenuFolder(const std::wstring& folder, const std::wstring& produ
 // Common::DeleteFolderTree on a folder that is named and exists.
 void DeleteExistingFolder(const std::wstring& folder, FailureMap& failures, bool clearReadOnly);
 
-// An install location read from Windows Installer: deleted only when it is a safe
-// folder; a refused one is recorded with code 87 (ERROR_INVALID_PARAMETER).
-void DeleteInstallLocation(const std::wstring& folder, FailureMap& failures);
+// An install location read from Windows Installer: the folder Windows opens for it
+// is deleted only when it is a safe folder; a refused location is recorded as it
+// reads (with a trailing "\") with code 87 (ERROR_INVALID_PARAMETER).
+void DeleteInstallLocation(const std::wstring& location, FailureMap& failures);
 
 // Every path that stayed with code 5 is deleted at the next restart: contents
 // before their folders, folders named without their trailing "\". A read-only

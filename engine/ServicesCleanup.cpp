@@ -39,9 +39,10 @@ void StopProductServices(const std::map<std::wstring, std::wstring>& services, c
     for (const auto& service : services) {
         if (service.first.empty())
             continue;
+        // Stopped twice by name whatever the folders are; a "" folder only leaves
+        // its executable unrun.
         for (const std::wstring* folder : {&programFilesFolder, &programFiles64Folder})
-            if (!folder->empty())
-                StopAndUnregisterService(*folder + service.second, service.first);
+            StopAndUnregisterService(folder->empty() ? std::wstring() : *folder + service.second, service.first);
     }
 }
 

@@ -1,9 +1,9 @@
 #include "system/FolderTree.h"
 
+#include "system/PathForms.h"
 #include "system/UniqueHandle.h"
 
 #include <windows.h>
-#include <shlwapi.h>
 
 namespace Common {
 
@@ -24,66 +24,55 @@ bool IsDots(const wchar_t* name)
     return name[0] == L'.' && (name[1] == 0 || (name[1] == L'.' && name[2] == 0));
 }
 
-// "X:\..." or "\\server\share\..." (also behind the "\\?\" prefix).
+// "X:\..." or "\\server\share\...".
 bool IsAbsolute(const std::wstring& path)
 {
     if (path.size() >= 3 && IsDriveLetter(path[0]) && path[1] == L':' && IsSeparator(path[2]))
         return true;
     return path.size() >= 5 && IsSeparator(path[0]) && IsSeparator(path[1]) && path[2] != L'.' &&
-           !IsSeparator(path[2]);
+           path[2] != L'?' && !IsSeparator(path[2]);
 }
 
-// A drive root or a share root, after "." and ".." are resolved.
-bool IsRoot(const std::wstring& path)
+// A drive root or a share root; full is a resolved full path.
+bool IsRoot(std::wstring full)
 {
-    std::wstring full = path;
-    if (full.compare(0, 8, L"\\\\?\\UNC\\") == 0)
-        full.replace(0, 8, L"\\\\");
-    else if (full.compare(0, 4, L"\\\\?\\") == 0)
-        full.erase(0, 4);
-    if (!IsAbsolute(full))
-        return true;
-
-    DWORD size = GetFullPathNameW(full.c_str(), 0, nullptr, nullptr);
-    if (size == 0)
-        return true;
-    std::wstring resolved(size, L'\0');
-    size = GetFullPathNameW(full.c_str(), size, &resolved[0], nullptr);
-    if (size == 0 || size >= resolved.size())
-        return true;
-    resolved.resize(size);
-    while (!resolved.empty() && IsSeparator(resolved.back()))
-        resolved.pop_back();
-
-    if (resolved.size() <= 2)
+    while (!full.empty() && IsSeparator(full.back()))
+        full.pop_back();
+    if (full.size() <= 2)
         return true;  // "X:" or nothing left
-    if (IsSeparator(resolved[0]) && IsSeparator(resolved[1])) {
+    if (IsSeparator(full[0]) && IsSeparator(full[1])) {
         // \\server\share: at most one separator after the server name.
         std::size_t separators = 0;
-        for (std::size_t i = 2; i < resolved.size(); ++i)
-            separators += IsSeparator(resolved[i]) ? 1 : 0;
+        for (std::size_t i = 2; i < full.size(); ++i)
+            separators += IsSeparator(full[i]) ? 1 : 0;
         return separators < 2;
     }
     return false;
 }
 
-// The folder with its trailing "\", or an empty string when it is refused.
+// The folder's full path with its trailing "\" (in the plain form), or an empty
+// string when it is refused: relative, a device path, or a root.
 std::wstring CheckedFolder(const std::wstring& folder)
 {
-    if (folder.empty())
+    if (!IsAbsolute(PlainPath(folder)))
         return std::wstring();
-    std::wstring checked = folder;
-    if (!IsSeparator(checked.back()))
-        checked += L'\\';
-    if (!IsAbsolute(checked) || IsRoot(checked))
+    std::wstring full = PlainPath(ResolveFullPath(folder));
+    if (!IsAbsolute(full) || IsRoot(full))
         return std::wstring();
-    return checked;
+    if (full.back() != L'\\')
+        full += L'\\';
+    return full;
 }
 
 bool IsDirectoryLink(DWORD attributes)
 {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
            (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+void Record(RemovalTool::FailureMap& failures, const std::wstring& path, DWORD error)
+{
+    failures.emplace(PlainPath(path), error);
 }
 
 // Removes a directory link itself; link is its path with the trailing "\".
@@ -95,10 +84,12 @@ void RemoveLink(std::wstring& link, RemovalTool::FailureMap& failures)
     const bool stays = !removed && GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES;
     link += L'\\';
     if (stays)
-        failures.emplace(link, error);
+        Record(failures, link, error);
 }
 
-// folder ends with "\"; it is used as the walk's path buffer and given back unchanged.
+// folder ends with "\" and is in the "\\?\" form, so that names ending in a dot or
+// a blank and long paths are reached as they are; it is used as the walk's path
+// buffer and given back unchanged. Failures are recorded under plain paths.
 void DeleteTree(std::wstring& folder, RemovalTool::FailureMap& failures, bool clearReadOnly)
 {
     const std::size_t length = folder.size();
@@ -124,7 +115,7 @@ void DeleteTree(std::wstring& folder, RemovalTool::FailureMap& failures, bool cl
                         SetFileAttributesW(folder.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
                 }
                 if (!DeleteFileW(folder.c_str()))
-                    failures.emplace(folder, GetLastError());
+                    Record(failures, folder, GetLastError());
             }
             folder.resize(length);
         } while (FindNextFileW(search.Get(), &entry));
@@ -133,11 +124,12 @@ void DeleteTree(std::wstring& folder, RemovalTool::FailureMap& failures, bool cl
 
     if (!RemoveDirectoryW(folder.c_str())) {
         const DWORD error = GetLastError();
-        if (PathFileExistsW(folder.c_str()))
-            failures.emplace(folder, error);
+        if (GetFileAttributesW(folder.c_str()) != INVALID_FILE_ATTRIBUTES)
+            Record(failures, folder, error);
     }
 }
 
+// folder as in DeleteTree; the list gets plain paths.
 void ListTree(std::wstring& folder, std::vector<std::wstring>& out)
 {
     const std::size_t length = folder.size();
@@ -153,25 +145,26 @@ void ListTree(std::wstring& folder, std::vector<std::wstring>& out)
             if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
                 folder += L'\\';
                 if (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
-                    out.push_back(folder);
+                    out.push_back(PlainPath(folder));
                 else
                     ListTree(folder, out);
             } else {
-                out.push_back(folder);
+                out.push_back(PlainPath(folder));
             }
             folder.resize(length);
         } while (FindNextFileW(search.Get(), &entry));
     }
-    out.push_back(folder);
+    out.push_back(PlainPath(folder));
 }
 
 }  // namespace
 
 void DeleteFolderTree(const std::wstring& folder, RemovalTool::FailureMap& failures, bool clearReadOnly)
 {
-    std::wstring path = CheckedFolder(folder);
-    if (path.empty())
+    const std::wstring checked = CheckedFolder(folder);
+    if (checked.empty())
         return;
+    std::wstring path = ExtendedLengthPath(checked);
     if (IsDirectoryLink(GetFileAttributesW(path.c_str())))
         RemoveLink(path, failures);
     else
@@ -180,11 +173,12 @@ void DeleteFolderTree(const std::wstring& folder, RemovalTool::FailureMap& failu
 
 void ListFolderTree(const std::wstring& folder, std::vector<std::wstring>& out)
 {
-    std::wstring path = CheckedFolder(folder);
-    if (path.empty())
+    const std::wstring checked = CheckedFolder(folder);
+    if (checked.empty())
         return;
+    std::wstring path = ExtendedLengthPath(checked);
     if (IsDirectoryLink(GetFileAttributesW(path.c_str())))
-        out.push_back(path);
+        out.push_back(checked);
     else
         ListTree(path, out);
 }

@@ -1,5 +1,6 @@
 #include "system/RegistryTree.h"
 
+#include "system/RegistryLink.h"
 #include "system/UniqueHandle.h"
 #include "system/WinEx.h"
 
@@ -17,79 +18,80 @@ bool IsSubkeyPath(const std::wstring& subkey)
            subkey.find(L"\\\\") == std::wstring::npos;
 }
 
-struct DefaultView {
-    LONG Delete(HKEY root, const std::wstring& subkey) const { return RegDeleteKeyW(root, subkey.c_str()); }
-    LONG Open(HKEY root, const std::wstring& subkey, HKEY* key) const
-    {
-        return RegOpenKeyExW(root, subkey.c_str(), 0, KEY_READ, key);
-    }
-};
+// Deeper than the registry lets keys nest: the walks stop there.
+const int MaxDepth = 512;
 
-struct ExplicitView {
-    REGSAM flag;
-    LONG Delete(HKEY root, const std::wstring& subkey) const
-    {
-        return RegDeleteKeyExW(root, subkey.c_str(), flag, 0);
-    }
-    LONG Open(HKEY root, const std::wstring& subkey, HKEY* key) const
-    {
-        return RegOpenKeyExW(root, subkey.c_str(), 0, KEY_ALL_ACCESS | flag, key);
-    }
-};
+// Every key of a walk is opened as itself, never through a link.
+const REGSAM WalkAccess = DELETE | KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE;
 
-// Depth first, the key itself last. A child that stays is stepped past, so the
-// walk ends; the key then stays too. An access-denied final delete of a key that
-// kept no child gets one more attempt (mayRetry).
-template <class View>
-LONG DeleteTree(const View& view, HKEY root, const std::wstring& subkey, bool mayRetry)
+// Deletes the open key: a link as itself; any other key depth first, each child's
+// whole subtree before the next child, the key itself last. A child that stays is
+// stepped past, so the walk ends; the key then stays too (childStayed).
+LONG DeleteOpenKey(HKEY key, REGSAM view, int depth, bool& childStayed)
 {
-    LONG result = view.Delete(root, subkey);
-    if (result == ERROR_SUCCESS)
-        return ERROR_SUCCESS;
-
-    RegistryKey key;
-    result = view.Open(root, subkey, key.Receive());
-    if (result != ERROR_SUCCESS)
-        return result;
+    childStayed = false;
+    if (IsRegistryLink(key))
+        return DeleteOpenRegistryKey(key);
+    if (depth >= MaxDepth) {
+        childStayed = true;
+        return ERROR_CANTWRITE;
+    }
 
     wchar_t name[NameLength];
-    DWORD length = NameLength;
     DWORD index = 0;
-    result = RegEnumKeyExW(key.Get(), index, name, &length, nullptr, nullptr, nullptr, nullptr);
-    if (result != ERROR_SUCCESS)
-        return result;
-
-    std::wstring path = subkey;
-    path += L'\\';
-    const std::size_t prefixLength = path.size();
     std::wstring handled;
     for (;;) {
-        handled.assign(name, length);
-        path.resize(prefixLength);
-        path += handled;
-        try {
-            DeleteTree(view, root, path, true);
-        } catch (const WinEx& e) {
-            return static_cast<LONG>(e.Error());
-        }
-        for (;;) {
-            length = NameLength;
-            result = RegEnumKeyExW(key.Get(), index, name, &length, nullptr, nullptr, nullptr, nullptr);
-            if (result != ERROR_SUCCESS || handled.compare(0, std::wstring::npos, name, length) != 0)
-                break;
-            ++index;  // the child stayed
-        }
-        if (result == ERROR_SUCCESS)
-            continue;
-        if (result != ERROR_NO_MORE_ITEMS)
+        DWORD length = NameLength;
+        const LONG result = RegEnumKeyExW(key, index, name, &length, nullptr, nullptr, nullptr, nullptr);
+        if (result == ERROR_NO_MORE_ITEMS)
+            break;
+        if (result != ERROR_SUCCESS)
             return result;
-
-        key.Reset();
-        result = view.Delete(root, subkey);
-        if (result == ERROR_ACCESS_DENIED && mayRetry && index == 0)
-            result = DeleteTree(view, root, subkey, false);
-        return result;
+        if (handled.compare(0, std::wstring::npos, name, length) == 0) {
+            ++index;  // the child stayed
+            childStayed = true;
+            continue;
+        }
+        handled.assign(name, length);
+        RegistryKey child;
+        if (RegOpenKeyExW(key, handled.c_str(), REG_OPTION_OPEN_LINK, WalkAccess | view, child.Receive()) ==
+            ERROR_SUCCESS) {
+            bool grandchildStayed = false;
+            try {
+                DeleteOpenKey(child.Get(), view, depth + 1, grandchildStayed);
+            } catch (const WinEx& e) {
+                return static_cast<LONG>(e.Error());
+            }
+        }
     }
+    return DeleteOpenRegistryKey(key);
+}
+
+// An access-denied final delete of a key that kept no child gets one more attempt.
+LONG DeleteTree(HKEY root, const std::wstring& subkey, REGSAM view, bool mayRetry)
+{
+    RegistryKey key;
+    LONG result = OpenRegistryKeyNoFollow(root, subkey, WalkAccess | view, key);
+    if (result != ERROR_SUCCESS)
+        return result;
+    bool childStayed = false;
+    result = DeleteOpenKey(key.Get(), view, 0, childStayed);
+    key.Reset();
+    if (result == ERROR_ACCESS_DENIED && mayRetry && !childStayed)
+        result = DeleteTree(root, subkey, view, false);
+    return result;
+}
+
+// True when the class key or its "shell" key is a link: nothing is reached through it.
+bool ShellKeyIsLinked(const std::wstring& classKey)
+{
+    for (const std::wstring& path : { classKey, classKey + L"\\shell" }) {
+        RegistryKey key;
+        if (OpenRegistryKeyNoFollow(HKEY_CLASSES_ROOT, path, KEY_QUERY_VALUE, key) == ERROR_SUCCESS &&
+            IsRegistryLink(key.Get()))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -98,21 +100,22 @@ LONG DeleteRegistryTree(HKEY root, const std::wstring& subkey)
 {
     if (!IsSubkeyPath(subkey))
         return ERROR_INVALID_PARAMETER;
-    return DeleteTree(DefaultView(), root, subkey, true);
+    return DeleteTree(root, subkey, 0, true);
 }
 
 LONG DeleteRegistryTreeInView(HKEY root, const std::wstring& subkey, bool view64)
 {
     if (!IsSubkeyPath(subkey))
         return ERROR_INVALID_PARAMETER;
-    return DeleteTree(ExplicitView{ static_cast<REGSAM>(view64 ? KEY_WOW64_64KEY : KEY_WOW64_32KEY) }, root, subkey, true);
+    return DeleteTree(root, subkey, view64 ? KEY_WOW64_64KEY : KEY_WOW64_32KEY, true);
 }
 
 boost::shared_ptr<std::list<std::wstring>> ListRegistrySubkeys(HKEY root, const std::wstring& subkey)
 {
     boost::shared_ptr<std::list<std::wstring>> names;
     RegistryKey key;
-    if (RegOpenKeyExW(root, subkey.c_str(), 0, KEY_READ, key.Receive()) != ERROR_SUCCESS)
+    // A link has no subkeys of its own; its target's are not listed.
+    if (OpenRegistryKeyNoFollow(root, subkey, KEY_READ, key) != ERROR_SUCCESS || IsRegistryLink(key.Get()))
         return names;
 
     wchar_t name[NameLength];
@@ -128,12 +131,14 @@ boost::shared_ptr<std::list<std::wstring>> ListRegistrySubkeys(HKEY root, const 
 
 void DeleteShellOpenKey(const std::wstring& classKey)
 {
-    DeleteRegistryTree(HKEY_CLASSES_ROOT, classKey + L"\\shell\\open");
+    if (!ShellKeyIsLinked(classKey))
+        DeleteRegistryTree(HKEY_CLASSES_ROOT, classKey + L"\\shell\\open");
 }
 
 void DeleteShellPrintKey(const std::wstring& classKey)
 {
-    DeleteRegistryTree(HKEY_CLASSES_ROOT, classKey + L"\\shell\\print");
+    if (!ShellKeyIsLinked(classKey))
+        DeleteRegistryTree(HKEY_CLASSES_ROOT, classKey + L"\\shell\\print");
 }
 
 }  // namespace Common

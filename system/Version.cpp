@@ -9,17 +9,25 @@ const boost::wregex Version::Pattern(L"(\\d+).(\\d+).(\\d+).(\\d+)");
 
 namespace {
 
-// Decimal digits to a 32-bit number; false when they do not fit (or are not ASCII).
-bool ToNumber(const std::wstring& digits, unsigned int& value)
+bool IsDigit(wchar_t c)
 {
+    return c >= L'0' && c <= L'9';
+}
+
+// The run of decimal digits at position; false when there is none or it does not fit 32 bits.
+bool ReadNumber(const std::wstring& text, std::size_t& position, unsigned int& value)
+{
+    const std::size_t start = position;
     unsigned long long number = 0;
-    for (wchar_t c : digits) {
-        if (c < L'0' || c > L'9')
-            return false;
-        number = number * 10 + static_cast<unsigned long long>(c - L'0');
-        if (number > std::numeric_limits<unsigned int>::max())
-            return false;
+    bool fits = true;
+    for (; position < text.size() && IsDigit(text[position]); ++position) {
+        if (!fits)
+            continue;
+        number = number * 10 + static_cast<unsigned long long>(text[position] - L'0');
+        fits = number <= std::numeric_limits<unsigned int>::max();
     }
+    if (position == start || !fits)
+        return false;
     value = static_cast<unsigned int>(number);
     return true;
 }
@@ -34,18 +42,18 @@ Version::Version()
 Version::Version(std::wstring text)
     : Fourth(0), Third(0), Second(0), First(0)
 {
-    try {
-        boost::wsmatch match;
-        if (!boost::regex_match(text, match, Pattern))
-            return;
-        unsigned int* parts[] = {&First, &Second, &Third, &Fourth};
-        for (int i = 0; i < 4; ++i) {
-            // An overflow leaves this part and the later ones at 0.
-            if (!ToNumber(match.str(i + 1), *parts[i]))
+    // Up to four numbers in order, each after one separator character; a missing
+    // part stays 0, and so do an overflowing one and every part after it.
+    unsigned int* parts[] = {&First, &Second, &Third, &Fourth};
+    std::size_t position = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0) {
+            if (position >= text.size())
                 return;
+            ++position;  // the separator
         }
-    } catch (...) {
-        // Never fails outward: the parts read so far stay.
+        if (!ReadNumber(text, position, *parts[i]))
+            return;
     }
 }
 

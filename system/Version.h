@@ -9,12 +9,13 @@ namespace Common {
 // Four-part version value, read from and printed as four numbers joined by dots.
 class Version {
 public:
-    // Four runs of digits, each separator any one character.
+    // The full four-part form: four runs of digits, each separator any one character.
     static const boost::wregex Pattern;
 
     Version();
-    // A text that does not match Pattern as a whole gives 0.0.0.0; a number too big for
-    // 32 bits gives 0 for that part and every later one.
+    // Up to four numbers read in order, each after one separator character; missing
+    // parts are 0. A text that does not start with a digit gives 0.0.0.0; a number too
+    // big for 32 bits gives 0 for that part and every later one.
     explicit Version(std::wstring text);
 
     std::wstring ToString() const;

@@ -131,3 +131,25 @@ TEST(ProductPaths, RemoveX86MarkerDropsEveryExactOccurrence)
     for (const auto& c : cases)
         EXPECT_EQ(c.out, RemovalTool::RemoveX86Marker(c.in)) << c.in;
 }
+
+// A shortcut is looked for only in a folder this machine has: on "" the path would
+// be relative to the drive or to the current folder.
+TEST(ProductPaths, ShortcutPathNeedsAFolder)
+{
+    const struct {
+        const wchar_t* folder;
+        const wchar_t* path;
+    } cases[] = {
+        {L"", L""},
+        {L"C:\\Users\\Public\\Desktop", L"C:\\Users\\Public\\Desktop\\Quillmere Desktop.lnk"},
+        {L"C:\\Quick Launch\\", L"C:\\Quick Launch\\Quillmere Desktop.lnk"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.path, RemovalTool::ShortcutPath(c.folder, L"Quillmere Desktop")) << c.folder;
+    // The two shortcut folders of this machine give the places Find and Remove use.
+    const std::wstring desktop = RemovalTool::ProductPaths::CommonDesktopFolder();
+    ASSERT_FALSE(desktop.empty());
+    EXPECT_EQ(desktop + L"\\Quillmere Desktop.lnk", RemovalTool::ShortcutPath(desktop, L"Quillmere Desktop"));
+    const std::wstring quickLaunch = RemovalTool::ProductPaths::QuickLaunchFolder();
+    EXPECT_EQ(quickLaunch + L"Quillmere Desktop.lnk", RemovalTool::ShortcutPath(quickLaunch, L"Quillmere Desktop"));
+}

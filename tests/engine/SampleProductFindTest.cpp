@@ -43,6 +43,11 @@ TEST_F(OnSampleMachine, FinderFindsExactlyTheSampleProduct)
     for (const Fixtures::SampleModule& module : product->Modules())
         expectedRows.push_back({module.name, module.productCode, module.versionText});
     EXPECT_EQ(expectedRows, rows);
+    // The Forms module's package version has three parts.
+    const auto forms = std::find_if(rows.begin(), rows.end(),
+                                    [](const FoundProduct& row) { return row[0] == L"Forms module"; });
+    ASSERT_NE(rows.end(), forms);
+    EXPECT_EQ(L"2.1.5.0", (*forms)[2]);
 
     std::vector<std::wstring> files, keys;
     finder->GetFoundFiles(files);

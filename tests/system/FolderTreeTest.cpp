@@ -178,6 +178,38 @@ TEST_F(FolderTree, AddsTheMissingTrailingBackslash)
     EXPECT_EQ(expected, m_failures);
 }
 
+// Names that Windows' path parser would change (a trailing dot or blank) and paths
+// longer than MAX_PATH are listed and deleted as they are, under their plain paths.
+TEST_F(FolderTree, NamesEndingInADotOrABlankAndLongPathsAreTakenAsTheyAre)
+{
+    std::wstring deep = L"Tree\\Deep";
+    for (int level = 0; level < 6; ++level)
+        deep += L"\\" + std::wstring(50, static_cast<wchar_t>(L'a' + level));
+    const std::vector<std::wstring> files{ L"Tree\\dot.", L"Tree\\blank ", L"Tree\\Dir.\\inner.txt",
+                                           L"Tree\\Dir\\other.txt", deep + L"\\file.txt" };
+    for (const std::wstring& file : files)
+        ASSERT_TRUE(m_folder.AddFile(file)) << file.c_str();
+    ASSERT_GT((m_folder / deep).size(), static_cast<std::size_t>(MAX_PATH));
+    const std::wstring tree = m_folder / L"Tree\\";
+
+    Common::ListFolderTree(tree, m_listed);
+
+    std::vector<std::wstring> expected{ tree, tree + L"Dir.\\", tree + L"Dir\\" };
+    for (const std::wstring& file : files)
+        expected.push_back(m_folder / file);
+    for (std::wstring folder = m_folder / deep + L"\\"; folder.size() > tree.size();
+         folder.erase(folder.rfind(L'\\', folder.size() - 2) + 1))
+        expected.push_back(folder);
+    std::sort(expected.begin(), expected.end());
+    std::sort(m_listed.begin(), m_listed.end());
+    EXPECT_EQ(expected, m_listed);
+
+    Common::DeleteFolderTree(tree, m_failures, false);
+
+    EXPECT_TRUE(m_failures.empty()) << m_failures.begin()->first.c_str() << " " << m_failures.begin()->second;
+    EXPECT_FALSE(m_folder.Has(L"Tree"));
+}
+
 // Drive and share roots are never listed (nor deleted: both functions share the check).
 TEST_F(FolderTree, ListsNothingForAnEmptyRelativeOrRootPath)
 {

@@ -78,16 +78,15 @@ TEST_F(RegistryTree, RefusesPathsThatNameARoot)
     }
 }
 
-// A child that cannot be deleted (a link whose target is gone: it does not open,
-// so neither the walk nor RegDeleteKey can remove it) comes back at every read of
-// the key's first subkey. The walk steps past it, deletes the other children and
-// leaves the key.
+// A child that cannot be deleted (its name holds a NUL character, so no Win32 call
+// opens it) comes back at every read of the key's first subkey. The walk steps past
+// it, deletes the other children and leaves the key.
 TEST_F(RegistryTree, StepsPastAChildThatStays)
 {
     for (const wchar_t* key : { L"A\\A1", L"M\\M1\\M2", L"Z" })
         ASSERT_TRUE(m_tree.Add(key));
-    ASSERT_TRUE(m_tree.AddDanglingLink(L"Link"));
-    ASSERT_TRUE(m_tree.AddDanglingLink(L"M\\Link"));
+    ASSERT_TRUE(m_tree.AddUnopenableChild(L""));
+    ASSERT_TRUE(m_tree.AddUnopenableChild(L"M"));
     const std::wstring path = m_tree.Path();
 
     for (const bool inView : { false, true }) {
@@ -108,9 +107,88 @@ TEST_F(RegistryTree, StepsPastAChildThatStays)
         EXPECT_TRUE(m_tree.Has(L""));
         auto left = Common::ListRegistrySubkeys(HKEY_CURRENT_USER, path);
         ASSERT_TRUE(left);
-        EXPECT_EQ((std::list<std::wstring>{ L"Link", L"M" }), *left);
+        EXPECT_EQ((std::list<std::wstring>{ L"Hidden", L"M" }), *left);
         ASSERT_TRUE(m_tree.Add(L"A\\A1"));
     }
+}
+
+// Link keys inside a tree, or the tree's key itself, go as links: what they point
+// to stays whole. A link to the tree's own parent cannot make the walk go round.
+class RegistryLinks : public ::testing::TestWithParam<int> {
+protected:
+    RegistryLinks()
+    {
+        m_other.Add(L"Settings\\Deep");
+        m_other.Add(L"Plain");
+    }
+
+    // 0: the default view, 1: the 64-bit view, 2: the 32-bit view.
+    LONG Delete(const std::wstring& path) const
+    {
+        switch (GetParam()) {
+        case 1:
+            return Common::DeleteRegistryTreeInView(HKEY_CURRENT_USER, path, true);
+        case 2:
+            return Common::DeleteRegistryTreeInView(HKEY_CURRENT_USER, path, false);
+        default:
+            return Common::DeleteRegistryTree(HKEY_CURRENT_USER, path);
+        }
+    }
+
+    void ExpectOtherWhole() const
+    {
+        EXPECT_TRUE(m_other.Has(L"Settings\\Deep"));
+        EXPECT_TRUE(m_other.Has(L"Plain"));
+    }
+
+    TempRegistryKey m_tree{ HKEY_CURRENT_USER, Fixtures::TestRegistryPath() };
+    TempRegistryKey m_other{ HKEY_CURRENT_USER, Fixtures::TestRegistryPath() + L"Other" };
+};
+
+TEST_P(RegistryLinks, LinksInsideATreeGoAsLinks)
+{
+    ASSERT_TRUE(m_tree.Add(L"Own\\Child"));
+    ASSERT_TRUE(m_tree.AddLink(L"ToOther", HKEY_CURRENT_USER, m_other.Path()));
+    ASSERT_TRUE(m_tree.AddLink(L"Own\\ToSettings", HKEY_CURRENT_USER, m_other.Sub(L"Settings")));
+    ASSERT_TRUE(m_tree.AddLink(L"Own\\Loop", HKEY_CURRENT_USER, L"Software\\RemovalToolTests"));
+
+    LONG result = ERROR_INVALID_FUNCTION;
+    const std::wstring path = m_tree.Path();
+    EXPECT_TRUE(Fixtures::FinishesWithin([&] { result = Delete(path); }, std::chrono::seconds(20)));
+
+    EXPECT_EQ(ERROR_SUCCESS, result);
+    EXPECT_FALSE(m_tree.HasEntry(L""));
+    ExpectOtherWhole();
+    EXPECT_TRUE(Fixtures::RegistryKeyExists(HKEY_CURRENT_USER, L"Software\\RemovalToolTests"));
+}
+
+TEST_P(RegistryLinks, AKeyThatIsALinkGoesAndItsTargetStays)
+{
+    ASSERT_TRUE(m_tree.AddLink(L"Product", HKEY_CURRENT_USER, m_other.Path()));
+
+    EXPECT_EQ(ERROR_SUCCESS, Delete(m_tree.Sub(L"Product")));
+
+    EXPECT_FALSE(m_tree.HasEntry(L"Product"));
+    EXPECT_TRUE(m_tree.Has(L""));
+    ExpectOtherWhole();
+}
+
+INSTANTIATE_TEST_SUITE_P(View, RegistryLinks, ::testing::Values(0, 1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == 0 ? "Default" : info.param == 1 ? "View64" : "View32");
+                         });
+
+TEST_F(RegistryTree, ListsALinkByNameAndNothingThroughIt)
+{
+    TempRegistryKey other(HKEY_CURRENT_USER, m_tree.Path() + L"Other");
+    ASSERT_TRUE(other.Add(L"Hidden\\Deeper"));
+    ASSERT_TRUE(m_tree.Add(L"Own"));
+    ASSERT_TRUE(m_tree.AddLink(L"Link", HKEY_CURRENT_USER, other.Path()));
+
+    auto names = Common::ListRegistrySubkeys(HKEY_CURRENT_USER, m_tree.Path());
+    ASSERT_TRUE(names);
+    EXPECT_EQ((std::list<std::wstring>{ L"Link", L"Own" }), *names);
+    EXPECT_FALSE(Common::ListRegistrySubkeys(HKEY_CURRENT_USER, m_tree.Sub(L"Link")));
 }
 
 TEST_F(RegistryTree, ListsDirectSubkeyNamesInEnumerationOrder)
@@ -176,7 +254,7 @@ TEST_P(RegistryTreeViews, AChildThatStaysKeepsTheKeyInThatViewOnly)
     const bool view64 = GetParam();
     TempRegistryKey& deleted = view64 ? m_tree64 : m_tree32;
     TempRegistryKey& kept = view64 ? m_tree32 : m_tree64;
-    ASSERT_TRUE(deleted.AddDanglingLink(L"Link"));
+    ASSERT_TRUE(deleted.AddUnopenableChild(L""));
     const std::wstring path = deleted.Path();
 
     EXPECT_TRUE(Fixtures::FinishesWithin(
@@ -234,6 +312,28 @@ TEST_F(ShellVerbKeys, DeleteShellOpenKeyRemovesOnlyTheOpenVerb)
     EXPECT_FALSE(m_class.Has(L"shell\\open"));
     EXPECT_TRUE(m_class.Has(L"shell\\print\\command"));
     EXPECT_TRUE(m_class.Has(L"shell\\edit\\command"));
+}
+
+// A class key or its "shell" key that is a link reaches another class's verbs:
+// nothing is deleted through it.
+TEST_F(ShellVerbKeys, VerbsAreNeverDeletedThroughALink)
+{
+    const std::wstring otherKey = m_classKey + L".Other";
+    TempRegistryKey other(HKEY_CLASSES_ROOT, otherKey);
+    ASSERT_TRUE(other.Add(L"shell\\open\\command"));
+    ASSERT_TRUE(other.Add(L"shell\\print\\command"));
+    TempRegistryKey linkedShell(HKEY_CLASSES_ROOT, m_classKey + L".LinkedShell");
+    ASSERT_TRUE(linkedShell.AddLink(L"shell", HKEY_CLASSES_ROOT, other.Sub(L"shell")));
+    TempRegistryKey linkedClass(HKEY_CLASSES_ROOT, m_classKey + L".LinkedClass");
+    ASSERT_TRUE(linkedClass.AddLink(L"Class", HKEY_CLASSES_ROOT, otherKey));
+
+    for (const std::wstring& classKey : { linkedShell.Path(), linkedClass.Sub(L"Class") }) {
+        Common::DeleteShellOpenKey(classKey);
+        Common::DeleteShellPrintKey(classKey);
+    }
+
+    EXPECT_TRUE(other.Has(L"shell\\open\\command"));
+    EXPECT_TRUE(other.Has(L"shell\\print\\command"));
 }
 
 TEST_F(ShellVerbKeys, DeleteShellPrintKeyRemovesOnlyThePrintVerb)

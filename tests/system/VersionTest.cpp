@@ -7,30 +7,39 @@
 
 namespace {
 
-TEST(Version, ParsesFourNumbersAndPrintsThemJoinedByDots)
+TEST(Version, ReadsNumbersInOrderEachAfterOneSeparator)
 {
     struct Case {
         const wchar_t* text;
         const wchar_t* printed;
     } cases[] = {
         {L"1.2.3.4", L"1.2.3.4"},
+        {L"7.1.2.3", L"7.1.2.3"},
         {L"12.0.345.6", L"12.0.345.6"},
+        {L"11.0.1234", L"11.0.1234.0"},  // a separator is never a digit
+        {L"2.5.700", L"2.5.700.0"},
+        {L"2.1.5", L"2.1.5.0"},  // missing parts are 0
+        {L"1234567", L"1234567.0.0.0"},
+        {L"1.", L"1.0.0.0"},
+        {L"1..2.3", L"1.0.0.0"},  // no number after a separator ends the reading
         {L"1-2-3-4", L"1.2.3.4"},  // any one character separates
         {L"1x2y3z4", L"1.2.3.4"},
-        {L"1 2 3 4", L"1.2.3.4"},  // blanks separate too
+        {L"1 2 3 4", L"1.2.3.4"},
         {L"1\t2\n3 4", L"1.2.3.4"},
-        {L"01.002.3.4", L"1.2.3.4"},
+        {L"01.02.3.4", L"1.2.3.4"},
+        {L"1.02.3.4", L"1.2.3.4"},
         {L"0.0.0.0", L"0.0.0.0"},
         {L"4294967295.4294967295.4294967295.4294967295",
          L"4294967295.4294967295.4294967295.4294967295"},
-        {L"1.2.3", L"0.0.0.0"},
-        {L"1.2.3.4.5", L"0.0.0.0"},
-        {L"1.2.3.4 ", L"0.0.0.0"},
+        {L"1.2.3.4.5", L"1.2.3.4"},  // four parts at most
+        {L"1.2.3.4 ", L"1.2.3.4"},
+        // A text that does not start with a number.
         {L" 1.2.3.4", L"0.0.0.0"},
         {L"", L"0.0.0.0"},
-        {L"1..2.3", L"0.0.0.0"},
+        {L"x.1.2.3", L"0.0.0.0"},
         {L"a.b.c.d", L"0.0.0.0"},
         {L"-1.2.3.4", L"0.0.0.0"},
+        {L"\x0661.2.3.4", L"0.0.0.0"},  // digits of other scripts are not numbers
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.printed, Common::Version(c.text).ToString()) << "\"" << c.text << "\"";
@@ -48,6 +57,8 @@ TEST(Version, OverflowingNumberZeroesItsPartAndEveryLaterOne)
         {L"1.2.18446744073709551617.4", L"1.2.0.0"},
         {L"1.2.3.4294967296", L"1.2.3.0"},
         {L"00000000000000000000007.1.2.3", L"7.1.2.3"},  // long but small
+        {L"4294967296", L"0.0.0.0"},
+        {L"2.99999999999", L"2.0.0.0"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.printed, Common::Version(c.text).ToString()) << c.text;
