@@ -30,11 +30,13 @@ const REGSAM WalkAccess = DELETE | KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE;
 LONG DeleteOpenKey(HKEY key, REGSAM view, int depth, bool& childStayed)
 {
     childStayed = false;
-    if (IsRegistryLink(key))
-        return DeleteOpenRegistryKey(key);
+    // A key without subkeys goes at once; so does a link, which never has any.
+    const LONG first = DeleteOpenRegistryKey(key);
+    if (first == ERROR_SUCCESS || IsRegistryLink(key))
+        return first;
     if (depth >= MaxDepth) {
         childStayed = true;
-        return ERROR_CANTWRITE;
+        return first;
     }
 
     wchar_t name[NameLength];
