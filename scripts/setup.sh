@@ -13,6 +13,7 @@ PACKAGES=(
   libboost1.81-dev libloki-dev googletest
   msitools wixl
   xvfb xauth imagemagick xdotool
+  fonts-open-sans fonts-mplus
   dpkg-dev ca-certificates python3 file
 )
 

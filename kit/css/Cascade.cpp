@@ -340,8 +340,15 @@ bool ApplyDeclaration(ComputedStyle& style, const ComputedStyle& parent, const D
     if (p == "right") return SingleLength(v, fs, style.right, true, false);
     if (p == "bottom") return SingleLength(v, fs, style.bottom, true, false);
     if (p == "left") return SingleLength(v, fs, style.left, true, false);
-    if (p == "width") return SingleLength(v, fs, style.width, true, false);
-    if (p == "height") return SingleLength(v, fs, style.height, true, false);
+    if (p == "width" || p == "height") {
+        Length& length = p == "width" ? style.width : style.height;
+        std::vector<CssToken> tokens = TokenizeValue(v);
+        if (tokens.size() == 1 && tokens[0].type == CssToken::Flex) {
+            length = Length{ Clamp(std::max(0.0, tokens[0].number)), Unit::Flex };
+            return true;
+        }
+        return SingleLength(v, fs, length, true, false);
+    }
     if (p == "min-width") return SingleLength(v, fs, style.minWidth, true, false);
     if (p == "min-height") return SingleLength(v, fs, style.minHeight, true, false);
     if (p == "max-width") return SingleLength(v, fs, style.maxWidth, false, true);

@@ -10,7 +10,9 @@
 
 namespace HtmlKit {
 
-enum class Unit : std::uint8_t { Px, Percent, Em, Auto, None };
+// Flex ("100%%"): a height that takes its share of the free height of a vertical flow;
+// otherwise it acts as auto.
+enum class Unit : std::uint8_t { Px, Percent, Em, Auto, None, Flex };
 
 struct Length {
     float value = 0;

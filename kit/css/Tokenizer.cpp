@@ -86,7 +86,10 @@ std::vector<CssToken> TokenizeValue(const std::wstring& value)
             if (!std::isfinite(token.number))
                 token.number = 0;
             i = end;
-            if (i < n && value[i] == L'%') {
+            if (i + 1 < n && value[i] == L'%' && value[i + 1] == L'%') {
+                token.type = CssToken::Flex;
+                i += 2;
+            } else if (i < n && value[i] == L'%') {
                 token.type = CssToken::Percentage;
                 ++i;
             } else if (i < n && IsIdentStart(value[i])) {

@@ -8,10 +8,10 @@
 namespace HtmlKit {
 
 struct CssToken {
-    enum Type { Ident, Number, Dimension, Percentage, String, Hash, Function, Url, Comma, Slash, Delim };
+    enum Type { Ident, Number, Dimension, Percentage, String, Hash, Function, Url, Comma, Slash, Delim, Flex };
     Type type = Delim;
     std::wstring text;     // ident, string content, hash without '#', function name, url, unit of a dimension
-    double number = 0;     // Number, Dimension, Percentage
+    double number = 0;     // Number, Dimension, Percentage, Flex ("50%%": a share of the free space)
     std::wstring args;     // Function: the text between the parentheses
 };
 

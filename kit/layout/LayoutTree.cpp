@@ -531,6 +531,8 @@ public:
         if (b.scrollable && m_bars)
             (*m_bars)[b.element->Handle()] = bar;
         const int height = innerH >= 0 ? innerH : ClampHeight(b, contentH, availH);
+        if (!b.scrollable && !b.row && height > contentH)
+            contentH += GrowFlexHeights(b, height - contentH, depth);
         b.height = height + ExtrasV(b);
         b.contentExtent = contentH + b.padding[0] + b.padding[2];
         if (b.scrollable) {
@@ -542,6 +544,32 @@ public:
 
         for (Box* p : b.positioned)
             LayoutPositioned(*p, b, depth + 1);
+    }
+
+    // Heights in flex units ("%%") share the free height of a vertical flow, at most all
+    // of it; the boxes after a grown one move down. Answers the height given out.
+    int GrowFlexHeights(Box& b, int free, int depth)
+    {
+        float total = 0;
+        for (const Box* c : b.flow)
+            if (c->style->height.unit == Unit::Flex)
+                total += c->style->height.value;
+        if (total <= 0)
+            return 0;
+        const float whole = std::max(100.0f, total);
+        int given = 0;
+        for (Box* c : b.flow) {
+            c->y += given;
+            if (c->style->height.unit != Unit::Flex)
+                continue;
+            const int inner = c->height - ExtrasV(*c);
+            const int share = std::max(0, ClampHeight(*c, inner + static_cast<int>(free * c->style->height.value / whole), -1) - inner);
+            c->height += share;
+            given += share;
+            for (Box* p : c->positioned)
+                LayoutPositioned(*p, *c, depth + 1);
+        }
+        return given;
     }
 
     // Lays out b's content in a content box of the width; answers the content height.

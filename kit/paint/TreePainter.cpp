@@ -1,5 +1,7 @@
 #include "kit/paint/TreePainter.h"
 
+#include "kit/css/Cascade.h"
+#include "kit/css/Tokenizer.h"
 #include "kit/dom/Element.h"
 #include "kit/paint/Canvas.h"
 #include "kit/paint/FontCache.h"
@@ -112,17 +114,44 @@ public:
         m_canvas.PopClip();
     }
 
+    // "scrollbar-color: <thumb> <track>" colours the bar; otherwise the kit's greys.
+    static void ScrollBarColours(const ComputedStyle& s, Rgba& thumb, Rgba& track)
+    {
+        thumb = Rgba::Opaque(0xC1, 0xC1, 0xC1);
+        track = Rgba::Opaque(0xF0, 0xF0, 0xF0);
+        auto value = s.extra.find("scrollbar-color");
+        if (value == s.extra.end())
+            return;
+        std::vector<Color> colours;
+        for (const CssToken& token : TokenizeValue(value->second)) {
+            std::wstring text = token.text;
+            if (token.type == CssToken::Hash)
+                text = L"#" + token.text;
+            else if (token.type == CssToken::Function)
+                text = token.text + L"(" + token.args + L")";
+            Color colour;
+            if (ParseColor(text, colour))
+                colours.push_back(colour);
+        }
+        if (colours.size() != 2)
+            return;
+        thumb = ToRgba(colours[0]);
+        track = ToRgba(colours[1]);
+    }
+
     void ScrollBar(const Box& b, int ox, int oy)
     {
         const RECT padding = b.PaddingBox(ox, oy);
         const RECT track{padding.right - ScrollBarWidth, padding.top, padding.right, padding.bottom};
-        m_canvas.FillBox(track, Rgba::Opaque(0xF0, 0xF0, 0xF0));
+        Rgba thumbColour, trackColour;
+        ScrollBarColours(*b.style, thumbColour, trackColour);
+        m_canvas.FillBox(track, trackColour);
         const int trackHeight = track.bottom - track.top;
         const int total = std::max(1, b.contentExtent);
         const int thumb = std::max(16, trackHeight * trackHeight / total);
         const int travel = std::max(0, trackHeight - thumb);
         const int at = b.scrollMax > 0 ? track.top + travel * b.scrollY / b.scrollMax : track.top;
-        m_canvas.FillBox(RECT{track.left + 2, at + 2, track.right - 2, at + thumb - 2}, Rgba::Opaque(0xC1, 0xC1, 0xC1), 3);
+        m_canvas.FillBox(RECT{track.left + 2, at + 2, track.right - 2, at + thumb - 2}, thumbColour, 3);
     }
 
     void Paint(const Box& b, int ox, int oy, int depth)

@@ -104,6 +104,20 @@ const RectCase RectCases[] = {
      "#row { flow: horizontal; width: 200px; } button { width: 40px; height: 20px; padding: 0; border: 0; } "
      "#yes { margin: 0 0 0 auto; } #no { margin: 0 auto 0 0; }",
      "<div id='row'><button id='yes'>y</button><button id='no'>n</button></div>", "#no", {100, 0, 140, 20}},
+    {"FlexHeightTakesTheFreeHeightOfAColumn", 300,
+     "#col { flow: vertical; width: 100px; min-height: 100px; } #a { height: 20px; } #f { height: 100%%; } #z { height: 10px; }",
+     "<div id='col'><div id='a'></div><div id='f'>x</div><div id='z'></div></div>", "#f", {0, 20, 100, 90}},
+    {"BoxesAfterAFlexHeightMoveDown", 300,
+     "#col { flow: vertical; width: 100px; min-height: 100px; } #a { height: 20px; } #f { height: 100%%; } #z { height: 10px; }",
+     "<div id='col'><div id='a'></div><div id='f'>x</div><div id='z'></div></div>", "#z", {0, 90, 100, 100}},
+    {"FlexHeightBelowTheWholeTakesItsShare", 300,
+     "#col { flow: vertical; width: 100px; height: 100px; } #a { height: 20px; } #f { height: 50%%; } #z { height: 10px; }",
+     "<div id='col'><div id='a'></div><div id='f'>x</div><div id='z'></div></div>", "#z", {0, 60, 100, 70}},
+    {"FlexHeightWithoutFreeHeightKeepsItsContent", 300,
+     "#col { flow: vertical; width: 100px; } #a { height: 20px; } #f { height: 100%%; } #z { height: 10px; }",
+     "<div id='col'><div id='a'></div><div id='f'>x</div><div id='z'></div></div>", "#f", {0, 20, 100, 30}},
+    {"FlexWidthFillsABlock", 300, "#col { width: 200px; } #w { width: 100%%; height: 5px; }",
+     "<div id='col'><div id='w'></div></div>", "#w", {0, 0, 200, 5}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, LayoutRects, ::testing::ValuesIn(RectCases),

@@ -1,6 +1,7 @@
 #include "KitPage.h"
 #include "TestFont.h"
 
+#include "kit/layout/Box.h"
 #include "kit/paint/Canvas.h"
 #include "kit/paint/FontFile.h"
 #include "kit/paint/GdiPlusSession.h"
@@ -231,6 +232,23 @@ TEST(PagePaint, OverflowHiddenClipsChildren)
     EXPECT_PIXEL(shot, 5, 5, Blue);
     EXPECT_PIXEL(shot, 20, 5, White);
     EXPECT_PIXEL(shot, 5, 20, White);
+}
+
+TEST(PagePaint, ScrollBarTakesItsColoursFromTheStyle)
+{
+    const std::string rows = "<div class='row'></div><div class='row'></div><div class='row'></div>";
+    for (const char* colours : { "", "scrollbar-color: #336699 rgb(200, 1, 19);", "scrollbar-color: #336699;" }) {
+        SCOPED_TRACE(colours);
+        const bool styled = std::string(colours).find("rgb") != std::string::npos;
+        KitPage page(100, 50);
+        ASSERT_EQ(HtmlKit::StatusOk, page.Load(Page(std::string("#list { width: 60px; height: 40px; overflow-y: auto; ") +
+                                                        colours + " } .row { height: 30px; }",
+                                                    "<div id='list'>" + rows + "</div>")));
+        const HtmlKit::PixelBuffer shot = page.Render();
+        const int middle = 60 - HtmlKit::ScrollBarWidth / 2;
+        EXPECT_PIXEL(shot, middle, 10, styled ? 0x336699u : 0xC1C1C1u);  // thumb, at the top
+        EXPECT_PIXEL(shot, middle, 38, styled ? 0xC80113u : 0xF0F0F0u);  // track below it
+    }
 }
 
 TEST(PagePaint, HiddenElementPaintsNothing)
