@@ -426,8 +426,9 @@ TEST(RemoveGuards, EmptyCompletedCallbackThrowsAfterAllTheWork)
 }
 
 // The class key's "AppUserModelID" goes from version code 14 on; Windows Server 2008 R2
-// (13) keeps it. The class key named here cannot be deleted as a tree (an empty level
-// is refused), so the value's fate shows the gate.
+// (13) keeps it. The class key is named here with a trailing "\": the registry opens it,
+// but the tree deletions refuse such a path, so the key stays and the value's fate
+// shows the gate.
 TEST(ShellClassEntries, AppUserModelIdIsDeletedFromVersionCode14On)
 {
     const std::wstring base = L"RemovalToolTests\\" + Fixtures::TestName();
