@@ -149,15 +149,21 @@ int main(int argc, char** argv)
             FolderDeletion(), FolderListing(entries), RegistryDeletion(),
             Bench::ProductRemoval(ProductFiles, ProductSubkeys, ProductTarget),
         };
-        std::printf("%-44s %12s %12s %8s %8s\n", "ours / theirs", "ours ms", "theirs ms", "ratio", "target");
+        std::printf("%-44s %12s %12s %8s %8s %12s %10s\n", "ours / theirs", "ours ms", "theirs ms", "ratio",
+                    "target", "floor ms", "ours/floor");
         bool withinTarget = true;
         for (const Bench::Comparison& comparison : comparisons) {
             if (comparison.title.find(only) == std::string::npos)
                 continue;
             const Bench::ComparisonResult result = Bench::Compare(comparison, runs);
             withinTarget = withinTarget && result.WithinTarget();
-            std::printf("%-44s %12.1f %12.1f %8.2f %8.1f%s\n", result.title.c_str(), result.oursMs, result.theirsMs,
-                        result.Ratio(), result.target, result.WithinTarget() ? "" : "  over target");
+            std::printf("%-44s %12.1f %12.1f %8.2f %8.1f", result.title.c_str(), result.oursMs, result.theirsMs,
+                        result.Ratio(), result.target);
+            if (result.HasFloor())
+                std::printf(" %12.1f %10.2f", result.floorMs, result.FloorRatio());
+            else
+                std::printf(" %12s %10s", "-", "-");
+            std::printf("%s\n", result.WithinTarget() ? "" : "  over target");
             std::fflush(stdout);
         }
         std::printf("\nEvery ratio within its target: %s\n", withinTarget ? "yes" : "no");

@@ -56,11 +56,15 @@ ComparisonResult Compare(const Comparison& comparison, unsigned runs)
 {
     std::vector<double> ours;
     std::vector<double> theirs;
+    std::vector<double> floor;
     for (unsigned i = 0; i < runs; ++i) {
         ours.push_back(TimeOnce(comparison.ours));
         theirs.push_back(TimeOnce(comparison.theirs));
+        if (comparison.floor.run)
+            floor.push_back(TimeOnce(comparison.floor));
     }
-    return ComparisonResult{ comparison.title, Median(ours), Median(theirs), comparison.target };
+    return ComparisonResult{ comparison.title, Median(ours), Median(theirs), comparison.target,
+                             floor.empty() ? 0.0 : Median(floor) };
 }
 
 unsigned long RunCommand(const std::wstring& commandLine)

@@ -15,12 +15,14 @@ struct Operation {
     std::function<void()> check;
 };
 
-// Ours against theirs on the same input, each timed runs times.
+// Ours against theirs on the same input, each timed runs times; optionally also the
+// floor: the same work done with the fewest system calls, as a yardstick.
 struct Comparison {
     std::string title;
     Operation ours;
     Operation theirs;
-    double target;  // the highest acceptable ratio ours / theirs
+    double target;   // the highest acceptable ratio ours / theirs
+    Operation floor = Operation();  // run empty: no floor
 };
 
 struct ComparisonResult {
@@ -28,13 +30,16 @@ struct ComparisonResult {
     double oursMs;    // median
     double theirsMs;  // median
     double target;
+    double floorMs;   // median; 0 without a floor
     double Ratio() const { return oursMs / theirsMs; }
     bool WithinTarget() const { return Ratio() <= target; }
+    bool HasFloor() const { return floorMs > 0; }
+    double FloorRatio() const { return oursMs / floorMs; }
 };
 
 double MedianMs(const Operation& operation, unsigned runs);
 
-// Ours and theirs alternate so that drift in the machine hits both alike.
+// Ours, theirs and the floor alternate so that drift in the machine hits all alike.
 ComparisonResult Compare(const Comparison& comparison, unsigned runs);
 
 // Runs a command line to its end; returns its exit code. Throws when it cannot start.

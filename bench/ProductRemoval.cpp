@@ -100,21 +100,34 @@ TreeShape KeyShape(unsigned keys)
     return TreeShape{ { 4, 24, (keys - 100) / 96 } };
 }
 
-void MakeTraces(unsigned folderFiles, unsigned keySubkeys)
+// Every folder, file and key MakeTraces made, each parent before its children;
+// keys by the index of their Keys entry.
+struct MadeTraces {
+    std::vector<std::wstring> folderEntries;
+    std::vector<std::vector<std::wstring>> keys;
+};
+
+void MakeTraces(unsigned folderFiles, unsigned keySubkeys, MadeTraces* made = nullptr)
 {
     DeleteTraces();
+    const std::size_t keyCount = sizeof(Keys) / sizeof(Keys[0]);
+    if (made) {
+        made->folderEntries.clear();
+        made->keys.assign(keyCount, std::vector<std::wstring>());
+    }
     const std::vector<std::wstring> folders = ProductFolders();
     Require(folderFiles % FilesPerLevel == 0, "the file count must be a multiple of 200");
     unsigned files = 0;
     for (std::size_t i = 0; i < folders.size(); ++i) {
         MakeParents(folders[i]);
         files += MakeFolderTree(
-            folders[i], FolderShape(Share(folderFiles / FilesPerLevel, folders.size(), i) * FilesPerLevel));
+            folders[i], FolderShape(Share(folderFiles / FilesPerLevel, folders.size(), i) * FilesPerLevel),
+            made ? &made->folderEntries : nullptr);
     }
     unsigned keys = 0;
-    const std::size_t keyCount = sizeof(Keys) / sizeof(Keys[0]);
     for (std::size_t i = 0; i < keyCount; ++i)
-        keys += MakeRegistryTree(Keys[i].root, SoftwareKey(), KeyShape(Share(keySubkeys, keyCount, i)), Keys[i].view);
+        keys += MakeRegistryTree(Keys[i].root, SoftwareKey(), KeyShape(Share(keySubkeys, keyCount, i)), Keys[i].view,
+                                 made ? &made->keys[i] : nullptr);
     Require(files == folderFiles && keys == keySubkeys, "the traces do not have the asked size");
 }
 
@@ -160,12 +173,28 @@ void RunWindowsTools()
     }
 }
 
+// The floor: the same traces deleted with one call per known entry, children
+// first, and nothing else: no listing, no existence test, no error handling.
+void DeleteKnownTraces(const MadeTraces& made)
+{
+    for (auto entry = made.folderEntries.rbegin(); entry != made.folderEntries.rend(); ++entry) {
+        if (entry->back() == L'\\')
+            RemoveDirectoryW(entry->c_str());
+        else
+            DeleteFileW(entry->c_str());
+    }
+    for (std::size_t i = 0; i < made.keys.size(); ++i)
+        for (auto key = made.keys[i].rbegin(); key != made.keys[i].rend(); ++key)
+            RegDeleteKeyExW(Keys[i].root, key->c_str(), Keys[i].view, 0);
+}
+
 }  // namespace
 
 Comparison ProductRemoval(unsigned folderFiles, unsigned keySubkeys, double target)
 {
     auto outcome = std::make_shared<Outcome>();
     auto prepare = [folderFiles, keySubkeys] { MakeTraces(folderFiles, keySubkeys); };
+    auto made = std::make_shared<MadeTraces>();
     return Comparison{
         "Find + Remove / rmdir + reg delete",
         { "Find + Remove", prepare, [outcome] { FindAndRemove(*outcome); },
@@ -175,7 +204,10 @@ Comparison ProductRemoval(unsigned folderFiles, unsigned keySubkeys, double targ
               Require(outcome->failures.empty(), "Remove left paths undeleted");
           } },
         { "rmdir + reg delete", prepare, RunWindowsTools, RequireTracesGone },
-        target
+        target,
+        { "DeleteFileW + RemoveDirectoryW + RegDeleteKeyExW",
+          [folderFiles, keySubkeys, made] { MakeTraces(folderFiles, keySubkeys, made.get()); },
+          [made] { DeleteKnownTraces(*made); }, RequireTracesGone }
     };
 }
 
