@@ -1,0 +1,6 @@
+#include "app/WindowsRestart.h"
+
+BOOL RequestWindowsRestart(UINT flags, DWORD reason)
+{
+    return ExitWindowsEx(flags, reason);
+}
