@@ -1,6 +1,6 @@
 // jquery::host over a real kit window (the test run provides an X display).
 
-#include "gui/Jquery.h"
+#include "gui/wrappers/Jquery.h"
 
 #include <gtest/gtest.h>
 

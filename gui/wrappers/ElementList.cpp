@@ -1,4 +1,4 @@
-#include "gui/ElementList.h"
+#include "gui/wrappers/ElementList.h"
 
 namespace jquery {
 

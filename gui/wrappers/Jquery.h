@@ -2,8 +2,8 @@
 
 // jquery operations over element lists: jQuery-like changes of a page's elements.
 
-#include "gui/ElementList.h"
-#include "gui/JqueryHost.h"
+#include "gui/wrappers/ElementList.h"
+#include "gui/wrappers/JqueryHost.h"
 
 #include <string>
 

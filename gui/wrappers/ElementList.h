@@ -2,7 +2,7 @@
 
 // jquery::element_list: an ordered set of element handles, each holding its own reference.
 
-#include "gui/HtmlayoutElement.h"
+#include "gui/wrappers/HtmlayoutElement.h"
 
 #include <vector>
 

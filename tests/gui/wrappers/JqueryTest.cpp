@@ -1,4 +1,4 @@
-#include "gui/Jquery.h"
+#include "gui/wrappers/Jquery.h"
 
 #include "kit/dom/Document.h"
 

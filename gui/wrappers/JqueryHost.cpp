@@ -1,4 +1,4 @@
-#include "gui/JqueryHost.h"
+#include "gui/wrappers/JqueryHost.h"
 
 namespace jquery {
 

@@ -1,4 +1,4 @@
-#include "gui/TextConverters.h"
+#include "gui/wrappers/TextConverters.h"
 
 #include <windows.h>
 

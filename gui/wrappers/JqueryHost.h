@@ -2,7 +2,7 @@
 
 // jquery::host: the window whose page the jquery operations query.
 
-#include "gui/ElementList.h"
+#include "gui/wrappers/ElementList.h"
 
 #include <windows.h>
 

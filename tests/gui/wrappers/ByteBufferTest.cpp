@@ -1,6 +1,6 @@
-#include "gui/ByteBuffer.h"
-#include "gui/SharedWstring.h"
-#include "gui/TextConverters.h"
+#include "gui/wrappers/ByteBuffer.h"
+#include "gui/wrappers/SharedWstring.h"
+#include "gui/wrappers/TextConverters.h"
 
 #include <gtest/gtest.h>
 

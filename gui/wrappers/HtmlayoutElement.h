@@ -3,9 +3,9 @@
 // htmlayout::dom::element: a referenced handle of one page element, with the element
 // operations the program needs; htmlayout::dom::callback: the visitor of a selection.
 
-#include "gui/ByteBuffer.h"
-#include "gui/HtmlayoutValue.h"
-#include "gui/SharedWstring.h"
+#include "gui/wrappers/ByteBuffer.h"
+#include "gui/wrappers/HtmlayoutValue.h"
+#include "gui/wrappers/SharedWstring.h"
 #include "kit/Kit.h"
 
 namespace jquery {

@@ -1,4 +1,4 @@
-#include "gui/SharedWstring.h"
+#include "gui/wrappers/SharedWstring.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "gui/HtmlayoutValue.h"
+#include "gui/wrappers/HtmlayoutValue.h"
 
 namespace htmlayout {
 

@@ -1,4 +1,4 @@
-#include "gui/ByteBuffer.h"
+#include "gui/wrappers/ByteBuffer.h"
 
 #include <cstdlib>
 #include <cstring>

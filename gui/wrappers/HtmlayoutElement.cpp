@@ -1,6 +1,6 @@
-#include "gui/HtmlayoutElement.h"
+#include "gui/wrappers/HtmlayoutElement.h"
 
-#include "gui/ElementList.h"
+#include "gui/wrappers/ElementList.h"
 
 #include <cstdarg>
 #include <cstdio>
