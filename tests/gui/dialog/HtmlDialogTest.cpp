@@ -3,15 +3,14 @@
 
 #include "gui/dialog/HtmlDialog.h"
 #include "gui/view/WorkAreaCentring.h"
-#include "gui/wrappers/HtmlayoutElement.h"
 
 #include "fixtures/gui/FixtureContext.h"
 #include "fixtures/gui/MessagePump.h"
 #include "fixtures/gui/ModalWatchdog.h"
 #include "fixtures/gui/PageGeometry.h"
+#include "fixtures/gui/QuestionPopup.h"
 
 #include <boost/make_shared.hpp>
-#include <boost/signals2/signal.hpp>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -24,61 +23,6 @@ using namespace GuiFramework;
 using namespace GuiFixtures;
 
 namespace {
-
-// A question popup as the application builds them: a view with signals for its buttons.
-class QuestionView : public HtmlView {
-public:
-    explicit QuestionView(const ViewContext& context)
-        : HtmlView(L"popup.htm", context)
-    {
-    }
-    boost::signals2::signal<void()> closeClicked, yesClicked, noClicked;
-    std::function<void(QuestionView&)> onDialogInit;
-    int shown = 0;
-
-    void Close() { PostMessageW(GetHwnd(), WM_CLOSE, 0, 0); }
-    void OnShow() override { ++shown; }
-    void OnDialogInit() override
-    {
-        if (onDialogInit)
-            onDialogInit(*this);
-    }
-    BOOL OnBehaviorEvent(HtmlKit::HElement element, HtmlKit::BehaviorEventParams* params) override
-    {
-        if (params->cmd != HtmlKit::ButtonClick)
-            return FALSE;
-        const htmlayout::dom::element clicked(element);
-        if (clicked.matches(".close-btn"))
-            closeClicked();
-        if (clicked.matches("#yes"))
-            yesClicked();
-        if (clicked.matches("#no"))
-            noClicked();
-        return FALSE;
-    }
-};
-
-class QuestionPresenter {
-public:
-    explicit QuestionPresenter(const boost::shared_ptr<QuestionView>& view)
-        : m_view(view)
-    {
-        view->closeClicked.connect([this] { Answer(IDCLOSE); });
-        view->yesClicked.connect([this] { Answer(IDYES); });
-        view->noClicked.connect([this] { Answer(IDNO); });
-    }
-    int result = -1;
-
-private:
-    void Answer(int answer)
-    {
-        m_view->Close();
-        result = answer;
-    }
-    boost::shared_ptr<QuestionView> m_view;
-};
-
-typedef HtmlDialog<QuestionView, QuestionPresenter> QuestionDialog;
 
 struct DialogTest : ::testing::Test {
     KitSession kit;
@@ -99,11 +43,6 @@ struct DialogTest : ::testing::Test {
     }
     int Ask(std::function<void(QuestionView&)> during) { return Ask(during, owner); }
 };
-
-HWND DialogOf(QuestionView& view)
-{
-    return GetParent(view.GetHwnd());
-}
 
 TEST_F(DialogTest, TheDialogTakesThePagesMinimalSizeWithTheViewAtItsOrigin)
 {
