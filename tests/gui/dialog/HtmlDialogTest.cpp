@@ -190,14 +190,19 @@ TEST_F(DialogTest, ADialogShownFromAWorkerThreadBlocksOnlyThatThread)
     owner->Show();
     ASSERT_TRUE(owner->IsWindowThread());
     std::atomic<HWND> viewWindow{nullptr};
+    POINT yes = {};   // read on the view's thread, which owns the page
     std::atomic<bool> done{false};
     std::atomic<int> result{0};
     std::atomic<DWORD> viewThread{0};
     std::thread worker([&] {
         auto view = boost::make_shared<QuestionView>(context);
-        view->onDialogInit = [&](QuestionView& v) { viewWindow = v.GetHwnd(); };
+        view->onDialogInit = [&](QuestionView& v) {
+            yes = ElementCentre(v.GetHwnd(), "#yes");
+            viewWindow = v.GetHwnd();
+        };
         QuestionDialog dialog(owner, view);
         viewThread = GetWindowThreadProcessId(view->GetHwnd(), nullptr);
+        ModalWatchdog watchdog;   // ends the dialog if the test's click never comes
         dialog.Show();
         result = dialog.GetPresenter()->result;
         done = true;
@@ -209,8 +214,8 @@ TEST_F(DialogTest, ADialogShownFromAWorkerThreadBlocksOnlyThatThread)
     EXPECT_TRUE(PumpUntil([&] { return ranHere; }));
     EXPECT_FALSE(IsWindowEnabled(owner->GetHwnd()));
     EXPECT_NE(GetCurrentThreadId(), viewThread.load());
-    PostClick(viewWindow, "#yes");
-    EXPECT_TRUE(PumpUntil([&] { return done.load(); }));
+    PostClickAt(viewWindow, yes);
+    EXPECT_TRUE(PumpUntil([&] { return done.load(); }, 60000));   // the worker needs this thread to end
     worker.join();
     EXPECT_EQ(IDYES, result.load());
     EXPECT_TRUE(IsWindowEnabled(owner->GetHwnd()));
