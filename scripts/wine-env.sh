@@ -12,3 +12,6 @@ fi
 export WINEDEBUG=-all
 # winemenubuilder would copy shortcuts and menus into the Linux home: off.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+
+# The Windows name (Z: drive) of a Linux path, for a program's arguments.
+winpath() { echo "Z:$(realpath -m "$1" | sed 's|/|\\|g')"; }

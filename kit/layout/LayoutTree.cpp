@@ -6,6 +6,7 @@
 #include "kit/dom/Element.h"
 #include "kit/paint/FontCache.h"
 #include "kit/paint/Image.h"
+#include "kit/paint/ThreadState.h"
 
 #include <algorithm>
 #include <climits>
@@ -929,8 +930,7 @@ struct StyleFonts {
 
 StyleFonts& FontsOfThisThread()
 {
-    thread_local StyleFonts fonts;
-    return fonts;
+    return ThreadState<StyleFonts>::Get();
 }
 
 }  // namespace

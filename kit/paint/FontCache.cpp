@@ -1,6 +1,7 @@
 #include "kit/paint/FontCache.h"
 
 #include "kit/paint/MemoryFonts.h"
+#include "kit/paint/ThreadState.h"
 #include "system/UniqueHandle.h"
 
 #include <algorithm>
@@ -25,7 +26,9 @@ std::wstring Folded(const std::wstring& s)
 
 HDC MeasureDc()
 {
-    thread_local Common::MemoryDc dc(CreateCompatibleDC(nullptr));
+    Common::MemoryDc& dc = ThreadState<Common::MemoryDc>::Get();
+    if (!dc)
+        dc.Reset(CreateCompatibleDC(nullptr));
     return dc.Get();
 }
 
@@ -180,7 +183,7 @@ int Width(const LoadedFont& font, const wchar_t* text, int count)
             return std::hash<std::wstring>()(k.text) ^ (std::hash<void*>()(k.font) << 1);
         }
     };
-    thread_local std::unordered_map<Key, int, KeyHash> widths;
+    std::unordered_map<Key, int, KeyHash>& widths = ThreadState<std::unordered_map<Key, int, KeyHash>>::Get();
     Key key{font.font, std::wstring(text, static_cast<std::size_t>(count))};
     auto known = widths.find(key);
     if (known != widths.end())
@@ -213,7 +216,7 @@ std::wstring FitWithEllipsis(const LoadedFont& font, const std::wstring& text, i
             return std::hash<std::wstring>()(k.text) ^ (std::hash<void*>()(k.font) << 1) ^ (std::size_t(k.width) << 7);
         }
     };
-    thread_local std::unordered_map<Key, std::wstring, KeyHash> cut;
+    std::unordered_map<Key, std::wstring, KeyHash>& cut = ThreadState<std::unordered_map<Key, std::wstring, KeyHash>>::Get();
     Key key{font.font, maxWidth, text};
     auto known = cut.find(key);
     if (known != cut.end())
