@@ -1,9 +1,9 @@
 // Edges of the kit wrappers: "%" in a selection's selector, the converters' inline
 // buffer at its 15-character boundary, and handles the kit no longer knows.
-#include "gui/ElementList.h"
-#include "gui/HtmlayoutElement.h"
-#include "gui/Jquery.h"
-#include "gui/TextConverters.h"
+#include "gui/wrappers/ElementList.h"
+#include "gui/wrappers/HtmlayoutElement.h"
+#include "gui/wrappers/Jquery.h"
+#include "gui/wrappers/TextConverters.h"
 
 #include "kit/dom/Document.h"
 #include "kit/dom/Element.h"
