@@ -41,6 +41,7 @@ int FirstElementValueAsInt(const jquery::element_list& elements)
 MainFrame::MainFrame(GuiFramework::ViewContext context)
     : GuiFramework::HtmlCompositeView(Page, context)
     , m_link(new FrameLink(this))
+    , m_finderFactory(&RemovalTool::CreateProductFinder)
 {
     // A frameless popup: no system menu, sizing frame, minimise or maximise box.
     const HWND window = GetHwnd();
@@ -131,8 +132,7 @@ void MainFrame::CreateFinder(int productId)
     RemovalTool::StateCallback state = [link](const std::wstring& text) {
         link->With([&text](MainFrame& frame) { frame.SetState(text); });
     };
-    RemovalTool::ProductFinderRef finder =
-        RemovalTool::CreateProductFinder(static_cast<ProductID>(productId), state, completed);
+    RemovalTool::ProductFinderRef finder = m_finderFactory(static_cast<ProductID>(productId), state, completed);
     // The new finder first; only then the previous one goes.
     m_finder = finder;
 }

@@ -6,6 +6,7 @@
 #include "gui/view/HtmlCompositeView.h"
 #include "system/FailureMap.h"
 
+#include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 
 #include <string>
@@ -18,6 +19,12 @@
 // post to that thread, and hold their own reference to the finder they run.
 class MainFrame : public GuiFramework::HtmlCompositeView, public IMainFarme {
 public:
+    // Makes the finder of each search: RemovalTool::CreateProductFinder unless a test
+    // gives another.
+    typedef boost::function<RemovalTool::ProductFinderRef(ProductID, const RemovalTool::StateCallback&,
+                                                          const RemovalTool::CompletedCallback&)>
+        FinderFactory;
+
     explicit MainFrame(GuiFramework::ViewContext context);
     ~MainFrame() override;
 
@@ -32,6 +39,8 @@ public:
     void SetEnabled(const char* selector, bool enabled);
     // The end of a search (removed false) or of a removal (from any thread).
     void OnCompleted(bool removed, RemovalTool::FailureMap& failures);
+
+    void SetFinderFactory(const FinderFactory& factory) { m_finderFactory = factory; }
 
 private:
     void StartSearch();
@@ -54,6 +63,7 @@ private:
     std::vector<std::wstring> m_foundFiles;
     std::vector<std::wstring> m_foundRegistryKeys;
     boost::shared_ptr<FrameLink> m_link;
+    FinderFactory m_finderFactory;
 };
 
 // The value of the first element read as a number (for "#product": the chosen option's

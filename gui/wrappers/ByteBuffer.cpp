@@ -55,20 +55,53 @@ const unsigned char* byte_buffer::data()
     return m_data;
 }
 
+namespace {
+
+bool IsHighSurrogate(unsigned unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool IsLowSurrogate(unsigned unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+void PushCodePoint(unsigned point, byte_buffer& buffer)
+{
+    if (point < 0x80) {
+        buffer.push(static_cast<unsigned char>(point));
+    } else if (point < 0x800) {
+        buffer.push(static_cast<unsigned char>(0xC0 | (point >> 6)));
+        buffer.push(static_cast<unsigned char>(0x80 | (point & 0x3F)));
+    } else if (point < 0x10000) {
+        buffer.push(static_cast<unsigned char>(0xE0 | (point >> 12)));
+        buffer.push(static_cast<unsigned char>(0x80 | ((point >> 6) & 0x3F)));
+        buffer.push(static_cast<unsigned char>(0x80 | (point & 0x3F)));
+    } else {
+        buffer.push(static_cast<unsigned char>(0xF0 | (point >> 18)));
+        buffer.push(static_cast<unsigned char>(0x80 | ((point >> 12) & 0x3F)));
+        buffer.push(static_cast<unsigned char>(0x80 | ((point >> 6) & 0x3F)));
+        buffer.push(static_cast<unsigned char>(0x80 | (point & 0x3F)));
+    }
+}
+
+} // namespace
+
 void to_utf8(const wchar_t* characters, std::size_t count, byte_buffer& buffer)
 {
     for (std::size_t i = 0; i < count; ++i) {
-        unsigned unit = static_cast<unsigned>(static_cast<unsigned short>(characters[i]));
-        if (unit < 0x80) {
-            buffer.push(static_cast<unsigned char>(unit));
-        } else if (unit < 0x800) {
-            buffer.push(static_cast<unsigned char>(0xC0 | (unit >> 6)));
-            buffer.push(static_cast<unsigned char>(0x80 | (unit & 0x3F)));
-        } else {
-            buffer.push(static_cast<unsigned char>(0xE0 | (unit >> 12)));
-            buffer.push(static_cast<unsigned char>(0x80 | ((unit >> 6) & 0x3F)));
-            buffer.push(static_cast<unsigned char>(0x80 | (unit & 0x3F)));
+        const unsigned unit = static_cast<unsigned>(static_cast<unsigned short>(characters[i]));
+        if (IsHighSurrogate(unit) && i + 1 < count) {
+            const unsigned next = static_cast<unsigned>(static_cast<unsigned short>(characters[i + 1]));
+            if (IsLowSurrogate(next)) {
+                PushCodePoint(0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00), buffer);
+                ++i;
+                continue;
+            }
         }
+        // A surrogate without its other half is no character: U+FFFD stands for it.
+        PushCodePoint(IsHighSurrogate(unit) || IsLowSurrogate(unit) ? 0xFFFD : unit, buffer);
     }
 }
 

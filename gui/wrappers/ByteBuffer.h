@@ -29,7 +29,8 @@ private:
     unsigned m_length;
 };
 
-// Appends the UTF-8 form of count UTF-16 code units, each unit encoded by itself.
+// Appends the UTF-8 form of count UTF-16 code units: a surrogate pair as one four-byte
+// sequence, a surrogate without its other half as U+FFFD.
 void to_utf8(const wchar_t* characters, std::size_t count, byte_buffer& buffer);
 
 } // namespace htmlayout

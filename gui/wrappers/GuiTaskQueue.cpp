@@ -4,10 +4,11 @@
 
 namespace htmlayout {
 
+// Never destroyed: a program's exit handlers may still run the loop's last steps.
 gui_task_queue& gui_task_queue::instance()
 {
-    static gui_task_queue queue;
-    return queue;
+    static auto* queue = new gui_task_queue();
+    return *queue;
 }
 
 gui_task_queue::~gui_task_queue()

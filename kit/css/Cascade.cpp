@@ -522,8 +522,8 @@ bool ApplyDeclaration(ComputedStyle& style, const ComputedStyle& parent, const D
 
 void ComputeElementStyle(Element& element, const ComputedStyle* parent, const StyleContext& context)
 {
-    static const ComputedStyle initial;
-    const ComputedStyle& inherit = parent ? *parent : initial;
+    static const ComputedStyle* const initial = new ComputedStyle();   // never destroyed
+    const ComputedStyle& inherit = parent ? *parent : *initial;
 
     ComputedStyle style;
     style.color = inherit.color;

@@ -165,7 +165,7 @@ Status Document::ParseFragment(const char* utf8, size_t size, std::vector<Elemen
 {
     if (!utf8 || size == 0)
         return StatusInvalidParameter;
-    std::string bytes = ReplaceNamedEntities(utf8, size);
+    std::string bytes = CloseVoidElements(ReplaceNamedEntities(utf8, size));
     pugi::xml_document xml;
     pugi::xml_parse_result result = xml.load_buffer(bytes.data(), bytes.size(), ParseOptions | pugi::parse_fragment, pugi::encoding_utf8);
     if (!result) {

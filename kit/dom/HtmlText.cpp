@@ -85,4 +85,79 @@ std::string ReplaceNamedEntities(const char* utf8, size_t size)
     return out;
 }
 
+namespace {
+
+bool IsVoidElement(std::string name)
+{
+    for (char& c : name)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    static const char* const names[] = {"area", "base", "br",   "col",   "embed", "hr",    "img",
+                                        "input", "link", "meta", "param", "source", "track", "wbr"};
+    for (const char* known : names)
+        if (name == known)
+            return true;
+    return false;
+}
+
+bool IsNameCharacter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+} // namespace
+
+std::string CloseVoidElements(const std::string& utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    size_t i = 0;
+    while (i < utf8.size()) {
+        if (utf8.compare(i, 4, "<!--") == 0) {
+            const size_t end = utf8.find("-->", i + 4);
+            const size_t stop = end == std::string::npos ? utf8.size() : end + 3;
+            out.append(utf8, i, stop - i);
+            i = stop;
+            continue;
+        }
+        if (utf8[i] != '<') {
+            out += utf8[i++];
+            continue;
+        }
+        size_t nameEnd = i + 1;
+        while (nameEnd < utf8.size() && IsNameCharacter(utf8[nameEnd]))
+            ++nameEnd;
+        if (nameEnd == i + 1 || !IsVoidElement(utf8.substr(i + 1, nameEnd - i - 1))) {
+            out += utf8[i++];
+            continue;
+        }
+        // The tag's end, past quoted attribute values.
+        size_t close = nameEnd;
+        char quote = 0;
+        for (; close < utf8.size(); ++close) {
+            const char c = utf8[close];
+            if (quote) {
+                quote = c == quote ? 0 : quote;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '>') {
+                break;
+            }
+        }
+        if (close >= utf8.size()) {
+            out.append(utf8, i, std::string::npos);
+            break;
+        }
+        size_t last = close;
+        while (last > nameEnd && (utf8[last - 1] == ' ' || utf8[last - 1] == '\t' || utf8[last - 1] == '\n' ||
+                                  utf8[last - 1] == '\r'))
+            --last;
+        out.append(utf8, i, close - i);
+        if (utf8[last - 1] != '/')
+            out += '/';
+        out += '>';
+        i = close + 1;
+    }
+    return out;
+}
+
 } // namespace HtmlKit

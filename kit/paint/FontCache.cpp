@@ -40,13 +40,14 @@ int CALLBACK NoteFamily(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found
 
 bool Installed(const std::wstring& face)
 {
-    static std::mutex lock;
-    static std::map<std::wstring, bool> known;
+    // Never destroyed, like the kit's other process-lifetime objects.
+    static auto* lock = new std::mutex();
+    static auto* known = new std::map<std::wstring, bool>();
     const std::wstring key = Folded(face);
     {
-        std::lock_guard<std::mutex> guard(lock);
-        auto it = known.find(key);
-        if (it != known.end())
+        std::lock_guard<std::mutex> guard(*lock);
+        auto it = known->find(key);
+        if (it != known->end())
             return it->second;
     }
     LOGFONTW lf = {};
@@ -54,8 +55,8 @@ bool Installed(const std::wstring& face)
     lstrcpynW(lf.lfFaceName, face.c_str(), LF_FACESIZE);
     bool found = false;
     EnumFontFamiliesExW(MeasureDc(), &lf, NoteFamily, reinterpret_cast<LPARAM>(&found), 0);
-    std::lock_guard<std::mutex> guard(lock);
-    known[key] = found;
+    std::lock_guard<std::mutex> guard(*lock);
+    (*known)[key] = found;
     return found;
 }
 
@@ -77,10 +78,11 @@ struct Cache {
     std::vector<std::unique_ptr<LoadedFont>> retired;  // kept alive: callers may hold references
 };
 
+// Never destroyed, like the kit's other process-lifetime objects.
 Cache& Fonts()
 {
-    static Cache cache;
-    return cache;
+    static auto* cache = new Cache();
+    return *cache;
 }
 
 }  // namespace

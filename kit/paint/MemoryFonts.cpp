@@ -30,10 +30,11 @@ struct Registry {
     std::map<std::wstring, std::wstring> added;  // folded face name -> face name (dedupe)
 };
 
+// Never destroyed, like the kit's other process-lifetime objects.
 Registry& Fonts()
 {
-    static Registry registry;
-    return registry;
+    static auto* registry = new Registry();
+    return *registry;
 }
 
 }  // namespace

@@ -16,10 +16,11 @@ namespace HtmlKit {
 namespace {
 
 std::mutex g_startLock;
+// Never destroyed, like the kit's other process-lifetime objects (exit handlers may still stop the kit).
 std::unique_ptr<GdiPlusSession>& Session()
 {
-    static std::unique_ptr<GdiPlusSession> session;
-    return session;
+    static auto* session = new std::unique_ptr<GdiPlusSession>();
+    return *session;
 }
 
 // Largest page file LoadFile reads.

@@ -19,10 +19,12 @@ namespace HtmlKit {
 namespace {
 
 std::mutex g_registryLock;
+// Process-lifetime objects of the kit are never destroyed: a program's exit handlers may
+// still close kit windows after the static objects made on first use have gone.
 std::map<HWND, std::shared_ptr<KitWindow>>& Registry()
 {
-    static std::map<HWND, std::shared_ptr<KitWindow>> windows;
-    return windows;
+    static auto* windows = new std::map<HWND, std::shared_ptr<KitWindow>>();
+    return *windows;
 }
 
 bool IsButton(Element* e)

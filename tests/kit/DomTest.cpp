@@ -222,6 +222,26 @@ TEST_F(Dom, SetHtmlReplacesPrependsAndAppendsUtf8Fragments)
     EXPECT_EQ(L"<p id=\"w\">w</p><p id=\"x\">caf\u00E9</p>text<p id=\"y\">y</p>", Html(list));
 }
 
+// Fragments may be written as HTML: void elements need no "/".
+TEST_F(Dom, FragmentsTakeVoidElementsWithoutTheirSlash)
+{
+    HElement list = H(L"list");
+    const struct {
+        const char* fragment;
+        const wchar_t* html;
+    } cases[] = {
+        {"Fatal error.<br>Code: 1603", L"Fatal error.<br />Code: 1603"},
+        {"a<BR>b<br/>c<br />d", L"a<br />b<br />c<br />d"},
+        {"<img alt=\"a>b\" src='x.png'>", L"<img alt=\"a&gt;b\" src=\"x.png\" />"},
+        {"<p>x<hr class=\"line\"></p>", L"<p>x<hr class=\"line\" /></p>"},
+        {"<!-- <br> --><bread>b</bread>", L"<bread>b</bread>"},  // the comment is no tag
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(StatusOk, SetHtml(list, c.fragment, HtmlReplaceContent)) << c.fragment;
+        EXPECT_EQ(c.html, Html(list)) << c.fragment;
+    }
+}
+
 TEST_F(Dom, SetHtmlRefusesMissingBytesAndMalformedFragmentsLeavingContent)
 {
     HElement list = H(L"list");

@@ -22,7 +22,7 @@ struct Utf8Case {
     std::vector<unsigned char> bytes;
 };
 
-TEST(Utf8Encoding, EachCodeUnitIsEncodedByItself)
+TEST(Utf8Encoding, CharactersOutsideTheBasicPlaneAreOneSequence)
 {
     const Utf8Case cases[] = {
         { L"", {} },
@@ -31,8 +31,16 @@ TEST(Utf8Encoding, EachCodeUnitIsEncodedByItself)
         { L"\u07FF", { 0xDF, 0xBF } },
         { L"\u0800", { 0xE0, 0xA0, 0x80 } },
         { L"\uFFFF", { 0xEF, 0xBF, 0xBF } },
-        // U+1F600 as two surrogate halves, each a three-byte sequence.
-        { L"\xD83D\xDE00", { 0xED, 0xA0, 0xBD, 0xED, 0xB8, 0x80 } },
+        // U+1F600 from its surrogate pair: one four-byte sequence.
+        { L"\xD83D\xDE00", { 0xF0, 0x9F, 0x98, 0x80 } },
+        { L"\xD800\xDC00", { 0xF0, 0x90, 0x80, 0x80 } },
+        { L"\xDBFF\xDFFF", { 0xF4, 0x8F, 0xBF, 0xBF } },
+        // A lone half, at either end or before another character: U+FFFD.
+        { L"\xD83D", { 0xEF, 0xBF, 0xBD } },
+        { L"\xDE00" L"a", { 0xEF, 0xBF, 0xBD, 0x61 } },
+        { L"\xD83D" L"a", { 0xEF, 0xBF, 0xBD, 0x61 } },
+        { L"\xDE00\xD83D", { 0xEF, 0xBF, 0xBD, 0xEF, 0xBF, 0xBD } },
+        { L"\xD83D\xD83D\xDE00", { 0xEF, 0xBF, 0xBD, 0xF0, 0x9F, 0x98, 0x80 } },
         { std::wstring(L"a\0b", 3), { 0x61, 0x00, 0x62 } },
     };
     for (const Utf8Case& c : cases)
