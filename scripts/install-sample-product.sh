@@ -24,7 +24,7 @@ build="${BUILD_ROOT:-$root/build}/x86_64"
 export WINEPREFIX="$prefix"
 # Services and sleepers keep running in the prefix after the tool ends; Wine's
 # background programs must not hold this shell's output.
-wineserver -p >/dev/null 2>&1
+wineserver -p >/dev/null 2>&1 || true  # already running for this prefix: fine
 "$WINE" cmd /c exit </dev/null >/dev/null 2>&1
 "$WINE" "$build/fixtures/sample-product-tool.exe" "$command" "$@" </dev/null
 echo "sample product: $command done in $prefix (stop it with: WINEPREFIX=$prefix wineserver -k)"
