@@ -3,13 +3,11 @@
 #include "engine/CreateProductFinder.h"
 #include "engine/InstallerUserData.h"
 #include "engine/ProductCatalogue.h"
-#include "system/Services.h"
 #include "system/WindowsInstaller.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
-#include <tlhelp32.h>
 
 #include <string>
 #include <vector>
@@ -17,32 +15,6 @@
 using namespace RemovalTool;
 
 namespace {
-
-bool Exists(const std::wstring& path)
-{
-    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-bool ProcessRuns(const std::wstring& imageName)
-{
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    PROCESSENTRY32W entry = {};
-    entry.dwSize = sizeof(entry);
-    bool found = false;
-    for (BOOL more = Process32FirstW(snapshot, &entry); more && !found; more = Process32NextW(snapshot, &entry))
-        found = lstrcmpiW(entry.szExeFile, imageName.c_str()) == 0;
-    CloseHandle(snapshot);
-    return found;
-}
-
-bool ClassKeyExists(const std::wstring& path)
-{
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return false;
-    RegCloseKey(key);
-    return true;
-}
 
 struct RemovalRun {
     ProductFinderRef finder = CreateProductFinder(
@@ -58,30 +30,13 @@ struct RemovalRun {
     FailureMap failures;
 };
 
-// Everything of the sample product is gone; its decoys are all there.
+// Everything of the sample product is gone; its decoys are all there, each with all
+// its components.
 void ExpectProductGoneAndDecoysIntact(const Fixtures::SampleProduct& product,
                                       const std::vector<size_t>& decoyComponentCounts)
 {
-    for (const std::wstring& folder : product.Folders())
-        EXPECT_FALSE(Exists(folder)) << folder.c_str();
-    for (const std::wstring& shortcut : product.Shortcuts())
-        EXPECT_FALSE(Exists(shortcut)) << shortcut.c_str();
-    for (const Fixtures::RegistryTrace& key : product.Keys())
-        EXPECT_FALSE(key.Exists()) << key.Text().c_str() << " view " << key.view;
-    for (const Fixtures::SampleService& service : product.Services())
-        EXPECT_FALSE(Common::ServiceExists(service.name.c_str())) << service.name.c_str();
-    for (const Fixtures::PluginRegistration& plugin : product.Plugins())
-        EXPECT_FALSE(ClassKeyExists(plugin.classKey)) << plugin.classKey.c_str();
-    for (const Fixtures::SampleModule& module : product.Modules())
-        EXPECT_EQ(L"", module.InstalledProductCode()) << module.name.c_str();
-    const ProductInfo& info = ProductCatalogue[QuillmereDesktop];
-    EXPECT_FALSE(ProcessRuns(info.MainExe));
-    EXPECT_FALSE(ProcessRuns(info.InstallerExe));
-
-    for (const std::wstring& decoy : product.DecoyFiles())
-        EXPECT_TRUE(Exists(decoy)) << decoy.c_str();
-    for (const Fixtures::RegistryTrace& decoy : product.DecoyKeys())
-        EXPECT_TRUE(decoy.Exists()) << decoy.Text().c_str();
+    EXPECT_EQ(std::vector<std::wstring>(), product.RemainingTraces());
+    EXPECT_EQ(std::vector<std::wstring>(), product.MissingDecoys());
     for (size_t i = 0; i < product.DecoyModules().size(); ++i) {
         const Fixtures::SampleModule& decoy = product.DecoyModules()[i];
         EXPECT_EQ(decoy.productCode, decoy.InstalledProductCode()) << decoy.name.c_str();
