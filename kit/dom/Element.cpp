@@ -222,6 +222,38 @@ void Element::InsertNode(Element* child, size_t index)
     Changed(true);
 }
 
+void Element::InsertNodes(const std::vector<Element*>& nodes, size_t index)
+{
+    if (IsText())
+        return;
+    const bool allNew = std::all_of(nodes.begin(), nodes.end(), [](const Element* n) { return n && !n->m_parent; });
+    if (!allNew) {
+        for (Element* child : nodes) {
+            const size_t before = m_children.size();
+            InsertNode(child, index);
+            index += m_children.size() > before ? 1 : 0;
+        }
+        return;
+    }
+    std::vector<Element*> taken;
+    taken.reserve(nodes.size());
+    for (Element* child : nodes) {
+        // A root above this node, or a node already taken, is left out.
+        if (child == this || child->m_parent || child->IsAncestorOf(this))
+            continue;
+        child->AddRef();   // the parent's reference
+        child->m_parent = this;
+        child->SetDocument(m_document);
+        taken.push_back(child);
+    }
+    if (taken.empty())
+        return;
+    index = std::min(index, m_children.size());
+    m_children.insert(m_children.begin() + static_cast<std::ptrdiff_t>(index), taken.begin(), taken.end());
+    MarkSiblingsDirty();
+    Changed(true);
+}
+
 void Element::InsertElementAt(Element* child, size_t elementIndex)
 {
     size_t nodeIndex = m_children.size();

@@ -73,6 +73,10 @@ public:
     // Inserts child (detaching it first) at node index (clamped: past the end appends).
     void InsertNode(Element* child, size_t index);
     void AppendNode(Element* child) { InsertNode(child, m_children.size()); }
+    // Inserts new nodes (each once, none with a parent, as a parse gives them) at node
+    // index as one change: the page hears of it once, however many nodes there are.
+    // A node that has a parent goes in as InsertNode puts it.
+    void InsertNodes(const std::vector<Element*>& nodes, size_t index);
     // Inserts at an index counted among element children (AppendIndex and beyond append).
     void InsertElementAt(Element* child, size_t elementIndex);
     void Detach();

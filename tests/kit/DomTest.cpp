@@ -409,3 +409,56 @@ TEST(DomResources, UrlResolution)
 }
 
 } // namespace
+
+namespace {
+
+class CountingHost : public DocumentHost {
+public:
+    void Invalidate(Element*, bool) override { ++changes; }
+    int changes = 0;
+};
+
+TEST(DomFragments, ALongFragmentIsOneChangeOfThePage)
+{
+    Document d;
+    ASSERT_EQ(StatusOk, KitTest::Load(d, "<html><body><div id=\"list\"><p id=\"first\">a</p></div></body></html>"));
+    Element* list = KitTest::ById(d.Root(), L"list");
+    CountingHost host;
+    d.SetHost(&host);
+    std::string fragment;
+    for (int i = 0; i < 500; ++i)
+        fragment += "<p class=\"path\" id=\"p" + std::to_string(i) + "\">line " + std::to_string(i) + "</p>";
+    EXPECT_EQ(StatusOk, SetHtml(list->Handle(), fragment, HtmlAppend));
+    EXPECT_EQ(1, host.changes);
+    EXPECT_EQ(StatusOk, SetHtml(list->Handle(), "<p id=\"top\">t</p>text", HtmlPrepend));
+    EXPECT_EQ(2, host.changes);
+    d.SetHost(nullptr);
+
+    ASSERT_EQ(503u, list->Nodes().size());
+    EXPECT_EQ(L"top", list->Nodes()[0]->Id());
+    EXPECT_EQ(L"text", list->Nodes()[1]->Data());
+    EXPECT_EQ(L"first", list->Nodes()[2]->Id());
+    EXPECT_EQ(L"p0", list->Nodes()[3]->Id());
+    EXPECT_EQ(L"p499", list->Nodes()[502]->Id());
+    for (Element* node : list->Nodes()) {
+        EXPECT_EQ(list, node->Parent());
+        EXPECT_EQ(&d, node->Doc());
+    }
+}
+
+TEST(DomFragments, NodesThatHaveAParentMoveInTheirTurn)
+{
+    Document d;
+    ASSERT_EQ(StatusOk, KitTest::Load(d, "<html><body><div id=\"to\"><p id=\"x\">x</p></div><div id=\"from\"><p id=\"moved\">m</p></div></body></html>"));
+    Element* to = KitTest::ById(d.Root(), L"to");
+    Element* moved = KitTest::ById(d.Root(), L"moved");
+    Element* fresh = Element::NewElement("p");
+    fresh->SetAttribute("id", L"fresh");
+    fresh->AddRef();
+    to->InsertNodes({ fresh, moved }, 0);
+    fresh->Release();
+    EXPECT_EQ(L"fresh moved x", KitTest::SelectIds(to, "#to > p"));
+    EXPECT_TRUE(KitTest::ById(d.Root(), L"from")->Nodes().empty());
+}
+
+} // namespace
