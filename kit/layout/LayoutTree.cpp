@@ -302,17 +302,21 @@ void Tokenize(Box& b)
         const LoadedFont& font = LayoutTree::FontFor(s);
         const int space = TextMetrics::Width(font, L" ", 1);
         const bool pre = s.whiteSpace == WhiteSpace::Pre || s.whiteSpace == WhiteSpace::PreWrap;
+        // Text that never wraps is one token per run, its white space collapsed to single
+        // spaces: long unbreakable lists (paths) cost one measure per line, not per word.
+        const bool joined = s.whiteSpace == WhiteSpace::NoWrap;
+        bool gapInWord = false;
         std::wstring word;
         auto emit = [&]() {
             if (word.empty())
                 return;
             TextToken t;
             t.kind = TextToken::Word;
-            t.text = word;
+            t.text = std::move(word);
             t.element = p.element;
             t.style = &s;
             t.font = &font;
-            t.width = TextMetrics::Width(font, word);
+            t.width = TextMetrics::Width(font, t.text);
             t.spaceBefore = pendingSpace;
             t.spaceWidth = pendingSpaceWidth;
             b.tokens.push_back(std::move(t));
@@ -330,6 +334,10 @@ void Tokenize(Box& b)
                 continue;
             }
             if (IsSpace(c)) {
+                if (joined && !word.empty()) {
+                    gapInWord = true;
+                    continue;
+                }
                 emit();
                 if (pre) {
                     word += L' ';
@@ -339,9 +347,17 @@ void Tokenize(Box& b)
                 pendingSpaceWidth = space;
                 continue;
             }
+            if (gapInWord) {
+                word += L' ';
+                gapInWord = false;
+            }
             word += c;
         }
         emit();
+        if (gapInWord) {
+            pendingSpace = true;
+            pendingSpaceWidth = space;
+        }
     }
 }
 
@@ -522,8 +538,11 @@ public:
 
         // A scrolling box starts from what it needed last time, so that a long list is
         // usually laid out once; a wrong guess is laid out again.
+        // Without a bar, the layout stops as soon as the content overflows: the bar is
+        // needed then, and the whole content is laid out once, with it.
         bool bar = b.scrollable && (s.overflowY == Overflow::Scroll || HadScrollBar(b));
-        int contentH = Content(b, bar ? std::max(0, content - ScrollBarWidth) : content, innerH, depth);
+        int contentH = Content(b, bar ? std::max(0, content - ScrollBarWidth) : content, innerH, depth,
+                               b.scrollable && !bar ? innerH : -1);
         if (b.scrollable && s.overflowY != Overflow::Scroll && bar != (contentH > innerH)) {
             bar = !bar;
             contentH = Content(b, bar ? std::max(0, content - ScrollBarWidth) : content, innerH, depth);
@@ -574,7 +593,8 @@ public:
     }
 
     // Lays out b's content in a content box of the width; answers the content height.
-    int Content(Box& b, int width, int height, int depth)
+    // A stack of blocks stops once its content is taller than stopAbove (when >= 0).
+    int Content(Box& b, int width, int height, int depth, int stopAbove = -1)
     {
         if (depth > MaxTreeDepth)
             return 0;
@@ -590,7 +610,7 @@ public:
         if (b.row)
             return Row(b, width, height, depth);
         if (!b.flow.empty())
-            return Stack(b, width, height, depth);
+            return Stack(b, width, height, depth, stopAbove);
         return Lines(b, width, depth);
     }
 
@@ -609,7 +629,7 @@ public:
             c.y -= Px(s.bottom, availH);
     }
 
-    int Stack(Box& b, int width, int height, int depth)
+    int Stack(Box& b, int width, int height, int depth, int stopAbove)
     {
         int end = 0;
         int pendingMargin = 0;
@@ -636,6 +656,8 @@ public:
             pendingMargin = c->margin[2];
             first = false;
             Relative(*c, width, height);
+            if (stopAbove >= 0 && end > stopAbove)
+                break;
         }
         return end + pendingMargin;
     }
@@ -922,11 +944,19 @@ POINT Origin(const Box* target)
 namespace {
 
 // Fonts by style for the tree being laid out; cleared with every rebuild (styles die
-// with their elements) and whenever the font cache starts afresh.
+// with their elements) and whenever the font cache starts afresh. The last fonts asked
+// for are kept by what they are made of too, since long lists of alike elements each
+// have a style of their own that asks for the same font.
 struct StyleFonts {
     std::unordered_map<const ComputedStyle*, const LoadedFont*> fonts;
+    struct Recent {
+        FontRequest request;
+        const LoadedFont* font;
+    };
+    std::vector<Recent> recent;
     unsigned generation = 0;
 };
+
 
 StyleFonts& FontsOfThisThread()
 {
@@ -940,18 +970,30 @@ const LoadedFont& LayoutTree::FontFor(const ComputedStyle& style)
     StyleFonts& known = FontsOfThisThread();
     if (known.generation != FontCache::Generation()) {
         known.fonts.clear();
+        known.recent.clear();
         known.generation = FontCache::Generation();
     }
     auto it = known.fonts.find(&style);
     if (it != known.fonts.end())
         return *it->second;
+    const int pixelSize = std::max(1, std::min(Clamp(style.fontSize), 2000));
+    const bool italic = style.fontStyle == FontStyle::Italic;
+    for (const StyleFonts::Recent& recent : known.recent)
+        if (recent.request.pixelSize == pixelSize && recent.request.weight == style.fontWeight &&
+            recent.request.italic == italic && recent.request.families == style.fontFamily) {
+            known.fonts[&style] = recent.font;
+            return *recent.font;
+        }
     FontRequest r;
     r.families = style.fontFamily;
-    r.pixelSize = std::max(1, std::min(Clamp(style.fontSize), 2000));
+    r.pixelSize = pixelSize;
     r.weight = style.fontWeight;
-    r.italic = style.fontStyle == FontStyle::Italic;
+    r.italic = italic;
     const LoadedFont& font = FontCache::Get(r);
     known.fonts[&style] = &font;
+    if (known.recent.size() == 8)
+        known.recent.erase(known.recent.begin());
+    known.recent.push_back(StyleFonts::Recent{r, &font});
     return font;
 }
 
