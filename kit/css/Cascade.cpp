@@ -520,6 +520,97 @@ bool ApplyDeclaration(ComputedStyle& style, const ComputedStyle& parent, const D
     return true;
 }
 
+RuleIndex::RuleIndex(const std::vector<std::shared_ptr<StyleSheet>>* sheets, const std::map<std::wstring, std::wstring>* media)
+{
+    size_t sheetIndex = 0;
+    auto add = [&](const StyleSheet& sheet, int layer) {
+        for (const StyleRule& rule : sheet.Rules()) {
+            if (rule.media && (!media || !rule.media->Evaluate(*media)))
+                continue;
+            m_rules.push_back(Candidate{ &rule, layer, (sheetIndex << 20) + rule.order });
+            File(m_rules.size() - 1);
+        }
+        ++sheetIndex;
+    };
+    add(*DefaultStyleSheet(), 0);
+    if (sheets)
+        for (const auto& sheet : *sheets)
+            if (sheet)
+                add(*sheet, 1);
+}
+
+void RuleIndex::File(size_t index)
+{
+    for (const Selector& selector : m_rules[index].rule->selectors) {
+        if (selector.compounds.empty())
+            continue;
+        const CompoundSelector& last = selector.compounds.back();
+        std::vector<size_t>& list = !last.ids.empty()       ? m_byId[last.ids.front()]
+                                    : !last.classes.empty() ? m_byClass[last.classes.front()]
+                                    : !last.tag.empty()     ? m_byTag[last.tag]
+                                                            : m_any;
+        if (list.empty() || list.back() != index)
+            list.push_back(index);
+    }
+}
+
+void RuleIndex::Candidates(const Element& element, std::vector<Candidate>& out) const
+{
+    std::vector<size_t> found(m_any);
+    auto take = [&found](const std::vector<size_t>* list) {
+        if (list)
+            found.insert(found.end(), list->begin(), list->end());
+    };
+    auto tag = m_byTag.find(element.Tag());
+    take(tag == m_byTag.end() ? nullptr : &tag->second);
+    if (const std::wstring* id = element.GetAttribute("id")) {
+        auto filed = m_byId.find(*id);
+        take(filed == m_byId.end() ? nullptr : &filed->second);
+    }
+    if (const std::wstring* classes = element.GetAttribute("class")) {
+        // Split as Element::HasClass reads the attribute.
+        const std::wstring& text = *classes;
+        size_t at = 0;
+        while (at < text.size()) {
+            while (at < text.size() && std::iswspace(text[at]))
+                ++at;
+            size_t end = at;
+            while (end < text.size() && !std::iswspace(text[end]))
+                ++end;
+            if (end > at) {
+                auto filed = m_byClass.find(text.substr(at, end - at));
+                take(filed == m_byClass.end() ? nullptr : &filed->second);
+            }
+            at = end;
+        }
+    }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    out.clear();
+    out.reserve(found.size());
+    for (size_t index : found)
+        out.push_back(m_rules[index]);
+}
+
+const ComputedStyle* MatchedStyles::Find(const ComputedStyle* parent, const std::vector<const Declaration*>& applied) const
+{
+    auto found = m_styles.find(Key{parent, applied});
+    return found == m_styles.end() ? nullptr : &found->second;
+}
+
+void MatchedStyles::Add(const ComputedStyle* parent, const std::vector<const Declaration*>& applied, const ComputedStyle& style)
+{
+    m_styles.emplace(Key{parent, applied}, style);
+}
+
+std::size_t MatchedStyles::KeyHash::operator()(const Key& key) const
+{
+    std::size_t h = std::hash<const void*>()(key.parent);
+    for (const Declaration* d : key.applied)
+        h = h * 1000003u ^ std::hash<const void*>()(d);
+    return h;
+}
+
 void ComputeElementStyle(Element& element, const ComputedStyle* parent, const StyleContext& context)
 {
     static const ComputedStyle initial;
@@ -549,31 +640,25 @@ void ComputeElementStyle(Element& element, const ComputedStyle* parent, const St
         unsigned specificity;
         size_t order;
     };
+    std::vector<RuleIndex::Candidate> candidates;
+    if (context.rules)
+        context.rules->Candidates(element, candidates);
+    else
+        RuleIndex(context.sheets, context.media).Candidates(element, candidates);
     std::vector<Match> matches;
-    size_t sheetIndex = 0;
-    auto collect = [&](const StyleSheet& sheet, int layer) {
-        for (const StyleRule& rule : sheet.Rules()) {
-            if (rule.media && (!context.media || !rule.media->Evaluate(*context.media)))
-                continue;
-            unsigned best = 0;
-            bool matched = false;
-            for (const Selector& selector : rule.selectors)
-                if (selector.Matches(&element) && (!matched || selector.specificity > best)) {
-                    best = selector.specificity;
-                    matched = true;
-                }
-            if (!matched)
-                continue;
-            for (const Declaration& d : rule.block->declarations)
-                matches.push_back({ &d, layer, best, (sheetIndex << 20) + rule.order });
-        }
-        ++sheetIndex;
-    };
-    collect(*DefaultStyleSheet(), 0);
-    if (context.sheets)
-        for (const auto& sheet : *context.sheets)
-            if (sheet)
-                collect(*sheet, 1);
+    for (const RuleIndex::Candidate& candidate : candidates) {
+        unsigned best = 0;
+        bool matched = false;
+        for (const Selector& selector : candidate.rule->selectors)
+            if (selector.Matches(&element) && (!matched || selector.specificity > best)) {
+                best = selector.specificity;
+                matched = true;
+            }
+        if (!matched)
+            continue;
+        for (const Declaration& d : candidate.rule->block->declarations)
+            matches.push_back({ &d, candidate.layer, best, candidate.order });
+    }
     if (const DeclarationBlock* inlineStyle = element.InlineStyle())
         for (const Declaration& d : inlineStyle->declarations)
             matches.push_back({ &d, 2, 0x1000000u, 0 });
@@ -587,6 +672,19 @@ void ComputeElementStyle(Element& element, const ComputedStyle* parent, const St
             return a.specificity < b.specificity;
         return a.order < b.order;
     });
+
+    // The style is made of the parent's and these declarations alone.
+    std::vector<const Declaration*> applied;
+    if (context.matched) {
+        applied.reserve(matches.size());
+        for (const Match& m : matches)
+            applied.push_back(m.declaration);
+        if (const ComputedStyle* known = context.matched->Find(parent, applied)) {
+            element.style = *known;
+            element.styleDirty = false;
+            return;
+        }
+    }
 
     // font-size first: em lengths of the other properties refer to it.
     for (const Match& m : matches)
@@ -609,6 +707,8 @@ void ComputeElementStyle(Element& element, const ComputedStyle* parent, const St
         if (style.display == Display::Inline || style.display == Display::InlineBlock)
             style.display = Display::Block;
     }
+    if (context.matched)
+        context.matched->Add(parent, applied, style);
     element.style = std::move(style);
     element.styleDirty = false;
 }

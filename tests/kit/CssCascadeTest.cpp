@@ -275,3 +275,56 @@ TEST(CssCascadeSharing, ChangingAnElementRestylesTheSiblingsThatFollowIt)
 }
 
 } // namespace
+
+namespace {
+
+struct FiledCase {
+    const wchar_t* sheet;
+    const wchar_t* red;   // ids that the rule makes red
+};
+
+TEST(CssCascadeRules, EveryKindOfSelectorFindsItsElements)
+{
+    const FiledCase cases[] = {
+        { L"#a.one { color: red; }", L"a" },
+        { L".two.one { color: red; }", L"a b" },
+        { L".three { color: red; }", L"b" },
+        { L"span { color: red; }", L"c" },
+        { L"body * { color: red; }", L"a b c d" },
+        { L"[title] { color: red; }", L"d" },
+        { L":not(.one) { color: red; }", L"c d" },
+        { L"div > .one + .two { color: red; }", L"b" },
+        { L"p.missing, #c { color: red; }", L"c" },
+        { L"@media locale == \"ja\" { p { color: red; } } @media locale != \"ja\" { span { color: red; } }", L"c" },
+    };
+    for (const FiledCase& c : cases) {
+        Document d;
+        ASSERT_EQ(StatusOk, KitTest::Load(d, "<html><body><div id=\"d\" title=\"t\">"
+                                             "<p id=\"a\" class=\"one two\">a</p><p id=\"b\" class=\"  two\tone\nthree \">b</p>"
+                                             "<span id=\"c\">c</span></div></body></html>"));
+        d.AddStyleSheet(L"* { color: blue; } " + std::wstring(c.sheet), L"/");
+        d.ComputeStyles();
+        std::wstring red;
+        for (const wchar_t* id : { L"a", L"b", L"c", L"d" })
+            if (KitTest::ById(d.Root(), id)->style.color == Color::Rgb(255, 0, 0))
+                red += (red.empty() ? L"" : L" ") + std::wstring(id);
+        EXPECT_EQ(c.red, red) << c.sheet;
+    }
+}
+
+TEST(CssCascadeRules, AlikeChildrenOfDifferentParentsInheritFromTheirOwn)
+{
+    Document d;
+    ASSERT_EQ(StatusOk, KitTest::Load(d, "<html><body><div class=\"a\"><span id=\"s1\">x</span><span id=\"s2\">y</span></div>"
+                                         "<div class=\"b\"><span id=\"s3\">z</span></div></body></html>"));
+    d.AddStyleSheet(L".a { color: #0000ff; font-size: 10px; } .b { color: #00ff00; font-size: 20px; } span { padding-left: 1em; }", L"/");
+    d.ComputeStyles();
+    for (const wchar_t* id : { L"s1", L"s2" }) {
+        EXPECT_EQ(Color::Rgb(0, 0, 255), KitTest::ById(d.Root(), id)->style.color);
+        EXPECT_EQ(Length::Px(10), KitTest::ById(d.Root(), id)->style.padding[Left]);
+    }
+    EXPECT_EQ(Color::Rgb(0, 255, 0), KitTest::ById(d.Root(), L"s3")->style.color);
+    EXPECT_EQ(Length::Px(20), KitTest::ById(d.Root(), L"s3")->style.padding[Left]);
+}
+
+} // namespace
