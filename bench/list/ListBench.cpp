@@ -83,12 +83,15 @@ bool ListPoint(HWND window, POINT& point)
     RECT client;
     GetClientRect(window, &client);
     int top = -1, bottom = -1;
-    for (int y = 0; y < client.bottom; ++y)
+    for (int y = 0; y < client.bottom; y += 4) {
         if (ListAt(window, POINT{client.right / 2, y})) {
             if (top < 0)
                 top = y;
             bottom = y;
+        } else if (top >= 0) {
+            break;
         }
+    }
     point = POINT{client.right / 2, (top + bottom) / 2};
     return top >= 0;
 }
