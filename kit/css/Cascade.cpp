@@ -554,9 +554,9 @@ void RuleIndex::File(size_t index)
     }
 }
 
-void RuleIndex::Candidates(const Element& element, std::vector<Candidate>& out) const
+void RuleIndex::Candidates(const Element& element, std::vector<size_t>& found) const
 {
-    std::vector<size_t> found(m_any);
+    found.assign(m_any.begin(), m_any.end());
     auto take = [&found](const std::vector<size_t>* list) {
         if (list)
             found.insert(found.end(), list->begin(), list->end());
@@ -586,67 +586,69 @@ void RuleIndex::Candidates(const Element& element, std::vector<Candidate>& out) 
     }
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end()), found.end());
-    out.clear();
-    out.reserve(found.size());
-    for (size_t index : found)
-        out.push_back(m_rules[index]);
+}
+
+std::size_t MatchedStyles::Hash(const ComputedStyle* parent, const std::vector<const Declaration*>& applied)
+{
+    std::size_t h = std::hash<const void*>()(parent);
+    for (const Declaration* d : applied)
+        h = h * 1000003u ^ std::hash<const void*>()(d);
+    return h;
 }
 
 const ComputedStyle* MatchedStyles::Find(const ComputedStyle* parent, const std::vector<const Declaration*>& applied) const
 {
-    auto found = m_styles.find(Key{parent, applied});
-    return found == m_styles.end() ? nullptr : &found->second;
+    auto bucket = m_styles.find(Hash(parent, applied));
+    if (bucket != m_styles.end())
+        for (const Entry& entry : bucket->second)
+            if (entry.parent == parent && entry.applied == applied)
+                return &entry.style;
+    return nullptr;
 }
 
 void MatchedStyles::Add(const ComputedStyle* parent, const std::vector<const Declaration*>& applied, const ComputedStyle& style)
 {
-    m_styles.emplace(Key{parent, applied}, style);
-}
-
-std::size_t MatchedStyles::KeyHash::operator()(const Key& key) const
-{
-    std::size_t h = std::hash<const void*>()(key.parent);
-    for (const Declaration* d : key.applied)
-        h = h * 1000003u ^ std::hash<const void*>()(d);
-    return h;
+    m_styles[Hash(parent, applied)].push_back(Entry{ parent, applied, style });
 }
 
 void ComputeElementStyle(Element& element, const ComputedStyle* parent, const StyleContext& context)
 {
     static const ComputedStyle initial;
     const ComputedStyle& inherit = parent ? *parent : initial;
-
-    ComputedStyle style;
-    style.color = inherit.color;
-    style.fontFamily = inherit.fontFamily;
-    style.fontSize = inherit.fontSize;
-    style.fontWeight = inherit.fontWeight;
-    style.fontStyle = inherit.fontStyle;
-    style.lineHeight = inherit.lineHeight;
-    style.textAlign = inherit.textAlign;
-    style.whiteSpace = inherit.whiteSpace;
-    style.visibility = inherit.visibility;
-    style.cursor = inherit.cursor;
+    auto inherited = [&inherit](ComputedStyle& style) {
+        style.color = inherit.color;
+        style.fontFamily = inherit.fontFamily;
+        style.fontSize = inherit.fontSize;
+        style.fontWeight = inherit.fontWeight;
+        style.fontStyle = inherit.fontStyle;
+        style.lineHeight = inherit.lineHeight;
+        style.textAlign = inherit.textAlign;
+        style.whiteSpace = inherit.whiteSpace;
+        style.visibility = inherit.visibility;
+        style.cursor = inherit.cursor;
+    };
 
     if (element.IsText()) {
-        element.style = style;
+        element.style = initial;
+        inherited(element.style);
         element.styleDirty = false;
         return;
     }
 
-    struct Match {
-        const Declaration* declaration;
-        int layer;           // 0 kit, 1 page, 2 inline
-        unsigned specificity;
-        size_t order;
-    };
-    std::vector<RuleIndex::Candidate> candidates;
-    if (context.rules)
-        context.rules->Candidates(element, candidates);
-    else
-        RuleIndex(context.sheets, context.media).Candidates(element, candidates);
-    std::vector<Match> matches;
-    for (const RuleIndex::Candidate& candidate : candidates) {
+    // Without a pass's lists, this element's own.
+    MatchedStyles own;
+    MatchedStyles& lists = context.matched ? *context.matched : own;
+    std::vector<size_t>& candidates = lists.candidates;
+    std::vector<MatchedStyles::Match>& matches = lists.matches;
+    std::vector<const Declaration*>& applied = lists.applied;
+    std::unique_ptr<RuleIndex> ownRules;
+    if (!context.rules)
+        ownRules.reset(new RuleIndex(context.sheets, context.media));
+    const RuleIndex& rules = context.rules ? *context.rules : *ownRules;
+    rules.Candidates(element, candidates);
+    matches.clear();
+    for (size_t number : candidates) {
+        const RuleIndex::Candidate& candidate = rules.Rule(number);
         unsigned best = 0;
         bool matched = false;
         for (const Selector& selector : candidate.rule->selectors)
@@ -657,40 +659,42 @@ void ComputeElementStyle(Element& element, const ComputedStyle* parent, const St
         if (!matched)
             continue;
         for (const Declaration& d : candidate.rule->block->declarations)
-            matches.push_back({ &d, candidate.layer, best, candidate.order });
+            matches.push_back({ &d, candidate.layer, best, candidate.order, matches.size() });
     }
     if (const DeclarationBlock* inlineStyle = element.InlineStyle())
         for (const Declaration& d : inlineStyle->declarations)
-            matches.push_back({ &d, 2, 0x1000000u, 0 });
+            matches.push_back({ &d, 2, 0x1000000u, 0, matches.size() });
 
-    std::stable_sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) {
+    std::sort(matches.begin(), matches.end(), [](const MatchedStyles::Match& a, const MatchedStyles::Match& b) {
         if (a.declaration->important != b.declaration->important)
             return !a.declaration->important;
         if (a.layer != b.layer)
             return a.layer < b.layer;
         if (a.specificity != b.specificity)
             return a.specificity < b.specificity;
-        return a.order < b.order;
+        if (a.order != b.order)
+            return a.order < b.order;
+        return a.position < b.position;
     });
 
     // The style is made of the parent's and these declarations alone.
-    std::vector<const Declaration*> applied;
-    if (context.matched) {
-        applied.reserve(matches.size());
-        for (const Match& m : matches)
-            applied.push_back(m.declaration);
+    applied.clear();
+    for (const MatchedStyles::Match& m : matches)
+        applied.push_back(m.declaration);
+    if (context.matched)
         if (const ComputedStyle* known = context.matched->Find(parent, applied)) {
             element.style = *known;
             element.styleDirty = false;
             return;
         }
-    }
 
+    ComputedStyle style;
+    inherited(style);
     // font-size first: em lengths of the other properties refer to it.
-    for (const Match& m : matches)
+    for (const MatchedStyles::Match& m : matches)
         if (m.declaration->property == "font-size")
             ApplyDeclaration(style, inherit, *m.declaration);
-    for (const Match& m : matches)
+    for (const MatchedStyles::Match& m : matches)
         if (m.declaration->property != "font-size")
             ApplyDeclaration(style, inherit, *m.declaration);
 

@@ -20,21 +20,32 @@ namespace HtmlKit {
 // applied, in the order they applied: an element alike in both gets a copy of the style
 // without the declarations being applied again (long lists of alike siblings). Parents are
 // told apart by address, so one lives for one pass, while the parents' styles stay as they are.
+// It also keeps the cascade's working lists from one element to the next.
 class MatchedStyles {
 public:
     const ComputedStyle* Find(const ComputedStyle* parent, const std::vector<const Declaration*>& applied) const;
     void Add(const ComputedStyle* parent, const std::vector<const Declaration*>& applied, const ComputedStyle& style);
 
+    // Working lists of the cascade, kept from one element to the next.
+    struct Match {
+        const Declaration* declaration;
+        int layer;             // 0 kit, 1 page, 2 inline
+        unsigned specificity;
+        size_t order;
+        size_t position;       // in the order found: declarations of one rule keep theirs
+    };
+    std::vector<size_t> candidates;
+    std::vector<Match> matches;
+    std::vector<const Declaration*> applied;
+
 private:
-    struct Key {
+    struct Entry {
         const ComputedStyle* parent;
         std::vector<const Declaration*> applied;
-        bool operator==(const Key& other) const { return parent == other.parent && applied == other.applied; }
+        ComputedStyle style;
     };
-    struct KeyHash {
-        std::size_t operator()(const Key& key) const;
-    };
-    std::unordered_map<Key, ComputedStyle, KeyHash> m_styles;
+    static std::size_t Hash(const ComputedStyle* parent, const std::vector<const Declaration*>& applied);
+    std::unordered_map<std::size_t, std::vector<Entry>> m_styles;
 };
 
 // The rules whose media apply, the kit's sheet first, then the page sheets in order, each
@@ -50,8 +61,9 @@ public:
     };
 
     RuleIndex(const std::vector<std::shared_ptr<StyleSheet>>* sheets, const std::map<std::wstring, std::wstring>* media);
-    // The rules that may match element, in cascade order.
-    void Candidates(const Element& element, std::vector<Candidate>& out) const;
+    // The rules that may match element (as numbers for Rule), in cascade order.
+    void Candidates(const Element& element, std::vector<size_t>& out) const;
+    const Candidate& Rule(size_t number) const { return m_rules[number]; }
 
 private:
     void File(size_t rule);

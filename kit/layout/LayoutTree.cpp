@@ -12,7 +12,6 @@
 #include <climits>
 #include <cmath>
 #include <cwctype>
-#include <unordered_set>
 
 namespace HtmlKit {
 
@@ -307,6 +306,7 @@ void Tokenize(Box& b)
         const bool joined = s.whiteSpace == WhiteSpace::NoWrap;
         bool gapInWord = false;
         std::wstring word;
+        word.reserve(joined ? p.text.size() : 0);
         auto emit = [&]() {
             if (word.empty())
                 return;
@@ -737,41 +737,44 @@ public:
                 t.width = t.atomic->width + t.atomic->margin[1] + t.atomic->margin[3];
             }
 
-        // Break into lines.
-        std::vector<std::vector<const TextToken*>> rows(1);
-        std::vector<std::vector<bool>> gaps(1);
+        // Break into lines: row r holds the placed tokens from m_rowStart[r] to the next
+        // row's start. Nothing below lays out another box, so the lists are the layouter's.
+        std::vector<Placed>& placed = m_placed;
+        std::vector<std::size_t>& rowStart = m_rowStart;
+        placed.clear();
+        rowStart.assign(1, 0);
         int x = 0;
         for (const TextToken& t : b.tokens) {
             if (t.kind == TextToken::Break) {
-                rows.emplace_back();
-                gaps.emplace_back();
+                rowStart.push_back(placed.size());
                 x = 0;
                 continue;
             }
             int gap = (t.spaceBefore && x > 0) ? t.spaceWidth : 0;
             if (wrap && x > 0 && x + gap + t.width > width) {
-                rows.emplace_back();
-                gaps.emplace_back();
+                rowStart.push_back(placed.size());
                 x = 0;
                 gap = 0;
             }
-            rows.back().push_back(&t);
-            gaps.back().push_back(gap > 0);
+            placed.push_back(Placed{&t, gap > 0});
             x += gap + t.width;
         }
+        const std::size_t rowCount = rowStart.size();
+        rowStart.push_back(placed.size());
 
         const Metrics strut = Strut(bs);
         int y = 0;
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            if (rows[r].empty() && rows.size() > 1 && r + 1 == rows.size())
+        for (std::size_t r = 0; r < rowCount; ++r) {
+            const std::size_t first = rowStart[r], end = rowStart[r + 1];
+            if (first == end && rowCount > 1 && r + 1 == rowCount)
                 break;
             LineBox line;
             int above = strut.above;
             int below = strut.below;
             int lx = 0;
-            for (std::size_t i = 0; i < rows[r].size(); ++i) {
-                const TextToken& t = *rows[r][i];
-                const int gap = gaps[r][i] ? t.spaceWidth : 0;
+            for (std::size_t i = first; i < end; ++i) {
+                const TextToken& t = *placed[i].token;
+                const int gap = placed[i].gap ? t.spaceWidth : 0;
                 if (t.kind == TextToken::Word && !line.items.empty() && !line.items.back().atomic &&
                     line.items.back().style == t.style && line.items.back().element == t.element) {
                     LineItem& last = line.items.back();
@@ -917,6 +920,12 @@ public:
 
 private:
     std::map<HElement, bool>* m_bars;
+    struct Placed {
+        const TextToken* token;
+        bool gap;   // the token's space before it is kept
+    };
+    std::vector<Placed> m_placed;
+    std::vector<std::size_t> m_rowStart;
 };
 
 void ResetMeasures(Box& b)
@@ -1010,13 +1019,14 @@ void LayoutTree::Clear()
 
 namespace {
 
-void Referenced(const Box& b, std::unordered_set<Element*>& out, int depth)
+// Every element a box points at, as often as it does.
+void Referenced(const Box& b, std::vector<Element*>& out, int depth)
 {
     if (b.element)
-        out.insert(b.element);
+        out.push_back(b.element);
     for (const InlinePiece& p : b.pieces)
         if (p.element)
-            out.insert(p.element);
+            out.push_back(p.element);
     if (depth > MaxTreeDepth)
         return;
     for (const auto& c : b.children)
@@ -1027,12 +1037,13 @@ void Referenced(const Box& b, std::unordered_set<Element*>& out, int depth)
 
 void LayoutTree::Hold()
 {
-    std::unordered_set<Element*> all;
+    // One reference per mention; Clear gives each back.
+    m_held.clear();
+    m_held.reserve(m_boxes.size() * 2);
     for (const auto& entry : m_boxes)
-        all.insert(const_cast<Element*>(entry.first));
+        m_held.push_back(const_cast<Element*>(entry.first));
     if (m_root)
-        Referenced(*m_root, all, 0);
-    m_held.assign(all.begin(), all.end());
+        Referenced(*m_root, m_held, 0);
     for (Element* e : m_held)
         e->AddRef();
 }
