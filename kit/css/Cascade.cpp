@@ -588,6 +588,17 @@ void RuleIndex::Candidates(const Element& element, std::vector<size_t>& found) c
     found.erase(std::unique(found.begin(), found.end()), found.end());
 }
 
+bool MatchedStyles::MatchesAbove(const Selector& selector, const Element* parent)
+{
+    const auto key = std::make_pair(&selector, parent);
+    auto known = m_above.find(key);
+    if (known != m_above.end())
+        return known->second;
+    const bool matches = selector.MatchesAbove(parent);
+    m_above.emplace(key, matches);
+    return matches;
+}
+
 std::size_t MatchedStyles::Hash(const ComputedStyle* parent, const std::vector<const Declaration*>& applied)
 {
     std::size_t h = std::hash<const void*>()(parent);
@@ -652,7 +663,10 @@ void ComputeElementStyle(Element& element, const ComputedStyle* parent, const St
         unsigned best = 0;
         bool matched = false;
         for (const Selector& selector : candidate.rule->selectors)
-            if (selector.Matches(&element) && (!matched || selector.specificity > best)) {
+            if ((selector.LastStepUpward() && context.matched
+                     ? selector.compounds.back().Matches(&element) && lists.MatchesAbove(selector, element.Parent())
+                     : selector.Matches(&element)) &&
+                (!matched || selector.specificity > best)) {
                 best = selector.specificity;
                 matched = true;
             }

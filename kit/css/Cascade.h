@@ -37,6 +37,18 @@ public:
     std::vector<size_t> candidates;
     std::vector<Match> matches;
     std::vector<const Declaration*> applied;
+    // Selectors whose last step is to a parent or an ancestor, by what the part before it
+    // gives for a parent: siblings ask it once.
+    bool MatchesAbove(const Selector& selector, const Element* parent);
+
+private:
+    struct PairHash {
+        std::size_t operator()(const std::pair<const Selector*, const Element*>& key) const
+        {
+            return std::hash<const void*>()(key.first) * 1000003u ^ std::hash<const void*>()(key.second);
+        }
+    };
+    std::unordered_map<std::pair<const Selector*, const Element*>, bool, PairHash> m_above;
 
 private:
     struct Entry {

@@ -294,6 +294,9 @@ TEST(CssCascadeRules, EveryKindOfSelectorFindsItsElements)
         { L"[title] { color: red; }", L"d" },
         { L":not(.one) { color: red; }", L"c d" },
         { L"div > .one + .two { color: red; }", L"b" },
+        { L"div > p.one { color: red; }", L"a b" },
+        { L"body .three, html > p { color: red; }", L"b" },
+        { L"#d > span, #d p:first-child { color: red; }", L"a c" },
         { L"p.missing, #c { color: red; }", L"c" },
         { L"@media locale == \"ja\" { p { color: red; } } @media locale != \"ja\" { span { color: red; } }", L"c" },
     };

@@ -2,8 +2,11 @@
 
 #include "kit/Kit.h"
 #include "kit/dom/Controls.h"
+#include "kit/dom/HtmlText.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 using namespace HtmlKit;
 
@@ -459,6 +462,27 @@ TEST(DomFragments, NodesThatHaveAParentMoveInTheirTurn)
     fresh->Release();
     EXPECT_EQ(L"fresh moved x", KitTest::SelectIds(to, "#to > p"));
     EXPECT_TRUE(KitTest::ById(d.Root(), L"from")->Nodes().empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(DomText, NamedReferencesBecomeNumericWhereverTheyStand)
+{
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        { "", "" },
+        { "plain", "plain" },
+        { "&nbsp;", "&#160;" },
+        { "a&&nbsp;&copy;b&", "a&&#160;&#169;b&" },
+        { "&amp;&lt;&nbsp", "&amp;&lt;&nbsp" },
+        { "x&hellip;", "x&#8230;" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.out, ReplaceNamedEntities(c.in, std::strlen(c.in))) << c.in;
 }
 
 } // namespace
