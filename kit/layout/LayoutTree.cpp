@@ -830,20 +830,18 @@ public:
 
             // Single-line ellipsis.
             if (bs.textOverflow == TextOverflow::Ellipsis && lx > width) {
-                std::vector<LineItem> kept;
-                for (LineItem& item : line.items) {
-                    if (item.x + item.width <= width) {
-                        kept.push_back(std::move(item));
-                        continue;
-                    }
+                // The items that fit stay; the first that does not is cut (text) or goes.
+                std::size_t kept = 0;
+                while (kept < line.items.size() && line.items[kept].x + line.items[kept].width <= width)
+                    ++kept;
+                if (kept < line.items.size()) {
+                    LineItem& item = line.items[kept];
                     if (!item.atomic && item.font) {
-                        item.text = TextMetrics::FitWithEllipsis(*item.font, item.text, std::max(0, width - item.x));
-                        item.width = TextMetrics::Width(*item.font, item.text);
-                        kept.push_back(std::move(item));
+                        item.text = TextMetrics::FitWithEllipsis(*item.font, item.text, std::max(0, width - item.x), &item.width);
+                        ++kept;
                     }
-                    break;
+                    line.items.erase(line.items.begin() + static_cast<std::ptrdiff_t>(kept), line.items.end());
                 }
-                line.items = std::move(kept);
                 lx = line.items.empty() ? 0 : line.items.back().x + line.items.back().width;
             }
 

@@ -225,7 +225,7 @@ Advances& AdvancesOf(const LoadedFont& font)
 
 }  // namespace
 
-std::wstring Cut(const LoadedFont& font, const std::wstring& text, int maxWidth);
+std::wstring Cut(const LoadedFont& font, const std::wstring& text, int maxWidth, int* width);
 
 int Width(const LoadedFont& font, const wchar_t* text, int count)
 {
@@ -262,12 +262,16 @@ int Width(const LoadedFont& font, const wchar_t* text, int count)
     return width;
 }
 
-std::wstring FitWithEllipsis(const LoadedFont& font, const std::wstring& text, int maxWidth)
+std::wstring FitWithEllipsis(const LoadedFont& font, const std::wstring& text, int maxWidth, int* width)
 {
-    if (Width(font, text) <= maxWidth)
+    const int whole = Width(font, text);
+    if (whole <= maxWidth) {
+        if (width)
+            *width = whole;
         return text;
+    }
     if (Simple(text.c_str(), static_cast<int>(text.size())))
-        return Cut(font, text, maxWidth);
+        return Cut(font, text, maxWidth, width);
     // Lists of long paths cut the same texts at every layout.
     struct Key {
         HFONT font;
@@ -284,30 +288,45 @@ std::wstring FitWithEllipsis(const LoadedFont& font, const std::wstring& text, i
     std::unordered_map<Key, std::wstring, KeyHash>& cut = ThreadState<std::unordered_map<Key, std::wstring, KeyHash>>::Get();
     Key key{font.font, maxWidth, text};
     auto known = cut.find(key);
-    if (known != cut.end())
+    if (known != cut.end()) {
+        if (width)
+            *width = Width(font, known->second);
         return known->second;
+    }
     if (cut.size() > 5000)
         cut.clear();
-    std::wstring result = Cut(font, text, maxWidth);
+    std::wstring result = Cut(font, text, maxWidth, width);
     cut.emplace(std::move(key), result);
     return result;
 }
 
-std::wstring Cut(const LoadedFont& font, const std::wstring& text, int maxWidth)
+std::wstring Cut(const LoadedFont& font, const std::wstring& text, int maxWidth, int* width)
 {
     static const std::wstring dots = L"...";
-    const int room = maxWidth - Width(font, dots);
-    if (room <= 0)
+    const int dotsWidth = Width(font, dots);
+    const int room = maxWidth - dotsWidth;
+    if (room <= 0) {
+        if (width)
+            *width = dotsWidth;
         return dots;
+    }
     int fit = 0;
     if (Simple(text.c_str(), static_cast<int>(text.size()))) {
         // The characters whose advances together fit the room, as GDI counts them.
         Advances& advances = AdvancesOf(font);
-        for (int used = 0; fit < static_cast<int>(text.size()); ++fit) {
-            used += advances.Of(text[static_cast<std::size_t>(fit)]);
-            if (used > room)
+        int used = 0;
+        for (; fit < static_cast<int>(text.size()); ++fit) {
+            const int next = used + advances.Of(text[static_cast<std::size_t>(fit)]);
+            if (next > room)
                 break;
+            used = next;
         }
+        std::wstring result;
+        result.reserve(static_cast<std::size_t>(fit) + dots.size());
+        result.append(text, 0, static_cast<std::size_t>(fit)).append(dots);
+        if (width)
+            *width = used + dotsWidth;
+        return result;
     } else {
         HDC dc = MeasureDc();
         HGDIOBJ old = SelectObject(dc, font.font ? static_cast<HGDIOBJ>(font.font) : GetStockObject(DEFAULT_GUI_FONT));
@@ -315,7 +334,10 @@ std::wstring Cut(const LoadedFont& font, const std::wstring& text, int maxWidth)
         GetTextExtentExPointW(dc, text.c_str(), static_cast<int>(text.size()), room, &fit, nullptr, &size);
         SelectObject(dc, old);
     }
-    return text.substr(0, static_cast<std::size_t>(std::max(0, fit))) + dots;
+    std::wstring result = text.substr(0, static_cast<std::size_t>(std::max(0, fit))) + dots;
+    if (width)
+        *width = Width(font, result);
+    return result;
 }
 
 }  // namespace TextMetrics

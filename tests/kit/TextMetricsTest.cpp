@@ -65,7 +65,7 @@ TEST(TextMetrics, WidthsAreWhatGdiMeasuresForTheWholeText)
         }
 }
 
-TEST(TextMetrics, AnEllipsisKeepsWhatGdiFitsBeforeIt)
+TEST(TextMetrics, AnEllipsisKeepsWhatGdiFitsBeforeItAndTellsItsWidth)
 {
     for (const HtmlKit::LoadedFont* font : Fonts())
         for (const wchar_t* text : Texts)
@@ -79,6 +79,8 @@ TEST(TextMetrics, AnEllipsisKeepsWhatGdiFitsBeforeIt)
                     expected = L"...";
                 else
                     expected = whole.substr(0, static_cast<std::size_t>(GdiFit(*font, whole, room))) + L"...";
-                EXPECT_EQ(expected, HtmlKit::TextMetrics::FitWithEllipsis(*font, whole, width)) << width;
+                int measured = -1;
+                EXPECT_EQ(expected, HtmlKit::TextMetrics::FitWithEllipsis(*font, whole, width, &measured)) << width;
+                EXPECT_EQ(GdiWidth(*font, expected), measured) << width;
             }
 }
