@@ -567,23 +567,11 @@ void RuleIndex::Candidates(const Element& element, std::vector<size_t>& found) c
         auto filed = m_byId.find(*id);
         take(filed == m_byId.end() ? nullptr : &filed->second);
     }
-    if (const std::wstring* classes = element.GetAttribute("class")) {
-        // Split as Element::HasClass reads the attribute.
-        const std::wstring& text = *classes;
-        size_t at = 0;
-        while (at < text.size()) {
-            while (at < text.size() && std::iswspace(text[at]))
-                ++at;
-            size_t end = at;
-            while (end < text.size() && !std::iswspace(text[end]))
-                ++end;
-            if (end > at) {
-                auto filed = m_byClass.find(text.substr(at, end - at));
-                take(filed == m_byClass.end() ? nullptr : &filed->second);
-            }
-            at = end;
-        }
-    }
+    element.VisitClasses([&](const std::wstring& text, size_t at, size_t length) {
+        auto filed = m_byClass.find(text.substr(at, length));
+        take(filed == m_byClass.end() ? nullptr : &filed->second);
+        return false;
+    });
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end()), found.end());
 }

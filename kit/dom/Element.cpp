@@ -374,22 +374,9 @@ std::wstring Element::Id() const
 
 bool Element::HasClass(const std::wstring& name) const
 {
-    const std::wstring* classes = GetAttribute("class");
-    if (!classes || name.empty())
-        return false;
-    const std::wstring& text = *classes;
-    size_t at = 0;
-    while (at < text.size()) {
-        while (at < text.size() && std::iswspace(text[at]))
-            ++at;
-        size_t end = at;
-        while (end < text.size() && !std::iswspace(text[end]))
-            ++end;
-        if (end > at && text.compare(at, end - at, name) == 0 && end - at == name.size())
-            return true;
-        at = end;
-    }
-    return false;
+    return !name.empty() && VisitClasses([&name](const std::wstring& text, size_t at, size_t length) {
+        return length == name.size() && text.compare(at, length, name) == 0;
+    });
 }
 
 void Element::ParseStyleAttribute()

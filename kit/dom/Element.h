@@ -8,6 +8,7 @@
 #include "kit/Kit.h"
 #include "kit/css/ComputedStyle.h"
 
+#include <cwctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,6 +96,28 @@ public:
     bool RemoveAttribute(const std::string& name);
     std::wstring Id() const;
     bool HasClass(const std::wstring& name) const;
+    // Calls visit(text, at, length) for each name of the "class" attribute (names stand
+    // between white space) until it answers true; answers whether one did.
+    template <class Visit>
+    bool VisitClasses(Visit visit) const
+    {
+        const std::wstring* classes = GetAttribute("class");
+        if (!classes)
+            return false;
+        const std::wstring& text = *classes;
+        size_t at = 0;
+        while (at < text.size()) {
+            while (at < text.size() && std::iswspace(text[at]))
+                ++at;
+            size_t end = at;
+            while (end < text.size() && !std::iswspace(text[end]))
+                ++end;
+            if (end > at && visit(text, at, end - at))
+                return true;
+            at = end;
+        }
+        return false;
+    }
 
     // Inline style: the "style" attribute merged with SetStyleAttribute's properties.
     const DeclarationBlock* InlineStyle() const { return m_inlineStyle.get(); }

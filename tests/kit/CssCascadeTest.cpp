@@ -231,6 +231,17 @@ struct SiblingCase {
     const wchar_t* red;   // ids of the red items
 };
 
+// The ids, of those given, whose elements the cascade makes red, joined by spaces.
+std::wstring RedAmong(Document& d, std::initializer_list<const wchar_t*> ids)
+{
+    d.ComputeStyles();
+    std::wstring red;
+    for (const wchar_t* id : ids)
+        if (KitTest::ById(d.Root(), id)->style.color == Color::Rgb(255, 0, 0))
+            red += (red.empty() ? L"" : L" ") + std::wstring(id);
+    return red;
+}
+
 // Alike siblings share one computed style; position, state and sibling rules must still tell them apart.
 TEST(CssCascadeSharing, AlikeSiblingsKeepTheirOwnDifferences)
 {
@@ -249,12 +260,7 @@ TEST(CssCascadeSharing, AlikeSiblingsKeepTheirOwnDifferences)
         ASSERT_EQ(StatusOk, KitTest::Load(d, "<html><body><ul><li id=\"i1\">a</li><li id=\"i2\">b</li><li id=\"i3\">c</li><li id=\"i4\"></li></ul></body></html>"));
         KitTest::ById(d.Root(), L"i3")->SetState(StateHover, 0);
         d.AddStyleSheet(c.sheet, L"/");
-        d.ComputeStyles();
-        std::wstring red;
-        for (const wchar_t* id : { L"i1", L"i2", L"i3", L"i4" })
-            if (KitTest::ById(d.Root(), id)->style.color == Color::Rgb(255, 0, 0))
-                red += (red.empty() ? L"" : L" ") + std::wstring(id);
-        EXPECT_EQ(c.red, red) << c.sheet;
+        EXPECT_EQ(c.red, RedAmong(d, { L"i1", L"i2", L"i3", L"i4" })) << c.sheet;
     }
 }
 
@@ -278,10 +284,7 @@ TEST(CssCascadeSharing, ChangingAnElementRestylesTheSiblingsThatFollowIt)
 
 namespace {
 
-struct FiledCase {
-    const wchar_t* sheet;
-    const wchar_t* red;   // ids that the rule makes red
-};
+using FiledCase = SiblingCase;
 
 TEST(CssCascadeRules, EveryKindOfSelectorFindsItsElements)
 {
@@ -306,12 +309,7 @@ TEST(CssCascadeRules, EveryKindOfSelectorFindsItsElements)
                                              "<p id=\"a\" class=\"one two\">a</p><p id=\"b\" class=\"  two\tone\nthree \">b</p>"
                                              "<span id=\"c\">c</span></div></body></html>"));
         d.AddStyleSheet(L"* { color: blue; } " + std::wstring(c.sheet), L"/");
-        d.ComputeStyles();
-        std::wstring red;
-        for (const wchar_t* id : { L"a", L"b", L"c", L"d" })
-            if (KitTest::ById(d.Root(), id)->style.color == Color::Rgb(255, 0, 0))
-                red += (red.empty() ? L"" : L" ") + std::wstring(id);
-        EXPECT_EQ(c.red, red) << c.sheet;
+        EXPECT_EQ(c.red, RedAmong(d, { L"a", L"b", L"c", L"d" })) << c.sheet;
     }
 }
 
