@@ -712,9 +712,9 @@ public:
         int below = 0;
     };
 
-    Metrics Strut(const ComputedStyle& s) const
+    Metrics Strut(const ComputedStyle& s) const { return Strut(s, LayoutTree::FontFor(s)); }
+    Metrics Strut(const ComputedStyle& s, const LoadedFont& f) const
     {
-        const LoadedFont& f = LayoutTree::FontFor(s);
         const int lh = LineHeightOf(s, f);
         const int lead = lh - f.height;
         Metrics m;
@@ -817,7 +817,8 @@ public:
                     item.text = t.text;
                     item.font = t.font;
                     item.height = t.font->height;
-                    const Metrics m = Strut(*t.style);
+                    // The block's own text has the block's strut.
+                    const Metrics m = t.style == &bs ? strut : Strut(*t.style, *t.font);
                     above = std::max(above, m.above);
                     below = std::max(below, m.below);
                 }
