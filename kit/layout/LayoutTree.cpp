@@ -988,10 +988,8 @@ const LoadedFont& LayoutTree::FontFor(const ComputedStyle& style)
     const bool italic = style.fontStyle == FontStyle::Italic;
     for (const StyleFonts::Recent& recent : known.recent)
         if (recent.request.pixelSize == pixelSize && recent.request.weight == style.fontWeight &&
-            recent.request.italic == italic && recent.request.families == style.fontFamily) {
-            known.fonts[&style] = recent.font;
-            return *recent.font;
-        }
+            recent.request.italic == italic && recent.request.families == style.fontFamily)
+            return *recent.font;   // cheaper to find again than to file each alike style
     FontRequest r;
     r.families = style.fontFamily;
     r.pixelSize = pixelSize;
