@@ -486,3 +486,35 @@ TEST(DomText, NamedReferencesBecomeNumericWhereverTheyStand)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DomHandles, HandlesStayRefusedAfterEveryNodeNearThemHasDied)
+{
+    const size_t before = Element::LiveCount();
+    std::vector<Element*> nodes;
+    std::vector<HElement> handles;
+    for (int i = 0; i < 10000; ++i) {
+        nodes.push_back(Element::NewText(L"x"));
+        nodes.back()->AddRef();
+        handles.push_back(nodes.back()->Handle());
+    }
+    EXPECT_EQ(before + nodes.size(), Element::LiveCount());
+    for (size_t i = 0; i < nodes.size(); i += 997)
+        EXPECT_EQ(nodes[i], Element::FromHandle(handles[i]));
+    for (Element* node : nodes)
+        node->Release();
+    EXPECT_EQ(before, Element::LiveCount());
+    size_t alive = 0;
+    for (HElement handle : handles)
+        alive += Element::FromHandle(handle) ? 1 : 0;
+    EXPECT_EQ(0u, alive);
+
+    Element* fresh = Element::NewText(L"y");
+    fresh->AddRef();
+    EXPECT_EQ(fresh, Element::FromHandle(fresh->Handle()));
+    EXPECT_EQ(nullptr, Element::FromHandle(reinterpret_cast<HElement>(reinterpret_cast<std::uintptr_t>(fresh->Handle()) + 1)));
+    fresh->Release();
+}
+
+} // namespace
