@@ -3,6 +3,7 @@
 # display of its own (started and stopped here); builds the tree if needed:
 #   scripts/display-run.sh <program, relative to the build tree> [args...]
 # The program's output is shown; Wine's own messages on stderr only when it fails.
+# Exits with the program's exit code.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 [ $# -ge 1 ] || { echo "usage: $0 program [args...]" >&2; exit 2; }
@@ -21,4 +22,9 @@ trap 'stop_display; rm -f "$errors"' EXIT
 start_display
 warm_prefix
 # Wine's own processes may still write to stderr when the display goes; keep that out.
-"$WINE" "$program" "$@" </dev/null 2>"$errors" || { cat "$errors" >&2; exit 1; }
+# Its exit code is kept; 2 is a program's own verdict (a benchmark over its target), shown
+# without Wine's messages.
+status=0
+"$WINE" "$program" "$@" </dev/null 2>"$errors" || status=$?
+[ "$status" = 0 ] || [ "$status" = 2 ] || cat "$errors" >&2
+exit "$status"

@@ -520,79 +520,183 @@ bool ApplyDeclaration(ComputedStyle& style, const ComputedStyle& parent, const D
     return true;
 }
 
+RuleIndex::RuleIndex(const std::vector<std::shared_ptr<StyleSheet>>* sheets, const std::map<std::wstring, std::wstring>* media)
+{
+    size_t sheetIndex = 0;
+    auto add = [&](const StyleSheet& sheet, int layer) {
+        for (const StyleRule& rule : sheet.Rules()) {
+            if (rule.media && (!media || !rule.media->Evaluate(*media)))
+                continue;
+            m_rules.push_back(Candidate{ &rule, layer, (sheetIndex << 20) + rule.order });
+            File(m_rules.size() - 1);
+        }
+        ++sheetIndex;
+    };
+    add(*DefaultStyleSheet(), 0);
+    if (sheets)
+        for (const auto& sheet : *sheets)
+            if (sheet)
+                add(*sheet, 1);
+}
+
+void RuleIndex::File(size_t index)
+{
+    for (const Selector& selector : m_rules[index].rule->selectors) {
+        if (selector.compounds.empty())
+            continue;
+        const CompoundSelector& last = selector.compounds.back();
+        std::vector<size_t>& list = !last.ids.empty()       ? m_byId[last.ids.front()]
+                                    : !last.classes.empty() ? m_byClass[last.classes.front()]
+                                    : !last.tag.empty()     ? m_byTag[last.tag]
+                                                            : m_any;
+        if (list.empty() || list.back() != index)
+            list.push_back(index);
+    }
+}
+
+void RuleIndex::Candidates(const Element& element, std::vector<size_t>& found) const
+{
+    found.assign(m_any.begin(), m_any.end());
+    auto take = [&found](const std::vector<size_t>* list) {
+        if (list)
+            found.insert(found.end(), list->begin(), list->end());
+    };
+    auto tag = m_byTag.find(element.Tag());
+    take(tag == m_byTag.end() ? nullptr : &tag->second);
+    if (const std::wstring* id = element.GetAttribute("id")) {
+        auto filed = m_byId.find(*id);
+        take(filed == m_byId.end() ? nullptr : &filed->second);
+    }
+    element.VisitClasses([&](const std::wstring& text, size_t at, size_t length) {
+        auto filed = m_byClass.find(text.substr(at, length));
+        take(filed == m_byClass.end() ? nullptr : &filed->second);
+        return false;
+    });
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+}
+
+bool MatchedStyles::MatchesAbove(const Selector& selector, const Element* parent)
+{
+    const auto key = std::make_pair(&selector, parent);
+    auto known = m_above.find(key);
+    if (known != m_above.end())
+        return known->second;
+    const bool matches = selector.MatchesAbove(parent);
+    m_above.emplace(key, matches);
+    return matches;
+}
+
+std::size_t MatchedStyles::Hash(const ComputedStyle* parent, const std::vector<const Declaration*>& applied)
+{
+    std::size_t h = std::hash<const void*>()(parent);
+    for (const Declaration* d : applied)
+        h = h * 1000003u ^ std::hash<const void*>()(d);
+    return h;
+}
+
+const ComputedStyle* MatchedStyles::Find(const ComputedStyle* parent, const std::vector<const Declaration*>& applied) const
+{
+    auto bucket = m_styles.find(Hash(parent, applied));
+    if (bucket != m_styles.end())
+        for (const Entry& entry : bucket->second)
+            if (entry.parent == parent && entry.applied == applied)
+                return &entry.style;
+    return nullptr;
+}
+
+void MatchedStyles::Add(const ComputedStyle* parent, const std::vector<const Declaration*>& applied, const ComputedStyle& style)
+{
+    m_styles[Hash(parent, applied)].push_back(Entry{ parent, applied, style });
+}
+
 void ComputeElementStyle(Element& element, const ComputedStyle* parent, const StyleContext& context)
 {
     static const ComputedStyle* const initial = new ComputedStyle();   // never destroyed
     const ComputedStyle& inherit = parent ? *parent : *initial;
-
-    ComputedStyle style;
-    style.color = inherit.color;
-    style.fontFamily = inherit.fontFamily;
-    style.fontSize = inherit.fontSize;
-    style.fontWeight = inherit.fontWeight;
-    style.fontStyle = inherit.fontStyle;
-    style.lineHeight = inherit.lineHeight;
-    style.textAlign = inherit.textAlign;
-    style.whiteSpace = inherit.whiteSpace;
-    style.visibility = inherit.visibility;
-    style.cursor = inherit.cursor;
+    auto inherited = [&inherit](ComputedStyle& style) {
+        style.color = inherit.color;
+        style.fontFamily = inherit.fontFamily;
+        style.fontSize = inherit.fontSize;
+        style.fontWeight = inherit.fontWeight;
+        style.fontStyle = inherit.fontStyle;
+        style.lineHeight = inherit.lineHeight;
+        style.textAlign = inherit.textAlign;
+        style.whiteSpace = inherit.whiteSpace;
+        style.visibility = inherit.visibility;
+        style.cursor = inherit.cursor;
+    };
 
     if (element.IsText()) {
-        element.style = style;
+        element.style = initial;
+        inherited(element.style);
         element.styleDirty = false;
         return;
     }
 
-    struct Match {
-        const Declaration* declaration;
-        int layer;           // 0 kit, 1 page, 2 inline
-        unsigned specificity;
-        size_t order;
-    };
-    std::vector<Match> matches;
-    size_t sheetIndex = 0;
-    auto collect = [&](const StyleSheet& sheet, int layer) {
-        for (const StyleRule& rule : sheet.Rules()) {
-            if (rule.media && (!context.media || !rule.media->Evaluate(*context.media)))
-                continue;
-            unsigned best = 0;
-            bool matched = false;
-            for (const Selector& selector : rule.selectors)
-                if (selector.Matches(&element) && (!matched || selector.specificity > best)) {
-                    best = selector.specificity;
-                    matched = true;
-                }
-            if (!matched)
-                continue;
-            for (const Declaration& d : rule.block->declarations)
-                matches.push_back({ &d, layer, best, (sheetIndex << 20) + rule.order });
-        }
-        ++sheetIndex;
-    };
-    collect(*DefaultStyleSheet(), 0);
-    if (context.sheets)
-        for (const auto& sheet : *context.sheets)
-            if (sheet)
-                collect(*sheet, 1);
+    // Without a pass's lists, this element's own.
+    MatchedStyles own;
+    MatchedStyles& lists = context.matched ? *context.matched : own;
+    std::vector<size_t>& candidates = lists.candidates;
+    std::vector<MatchedStyles::Match>& matches = lists.matches;
+    std::vector<const Declaration*>& applied = lists.applied;
+    std::unique_ptr<RuleIndex> ownRules;
+    if (!context.rules)
+        ownRules.reset(new RuleIndex(context.sheets, context.media));
+    const RuleIndex& rules = context.rules ? *context.rules : *ownRules;
+    rules.Candidates(element, candidates);
+    matches.clear();
+    for (size_t number : candidates) {
+        const RuleIndex::Candidate& candidate = rules.Rule(number);
+        unsigned best = 0;
+        bool matched = false;
+        for (const Selector& selector : candidate.rule->selectors)
+            if ((selector.LastStepUpward() && context.matched
+                     ? selector.compounds.back().Matches(&element) && lists.MatchesAbove(selector, element.Parent())
+                     : selector.Matches(&element)) &&
+                (!matched || selector.specificity > best)) {
+                best = selector.specificity;
+                matched = true;
+            }
+        if (!matched)
+            continue;
+        for (const Declaration& d : candidate.rule->block->declarations)
+            matches.push_back({ &d, candidate.layer, best, candidate.order, matches.size() });
+    }
     if (const DeclarationBlock* inlineStyle = element.InlineStyle())
         for (const Declaration& d : inlineStyle->declarations)
-            matches.push_back({ &d, 2, 0x1000000u, 0 });
+            matches.push_back({ &d, 2, 0x1000000u, 0, matches.size() });
 
-    std::stable_sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) {
+    std::sort(matches.begin(), matches.end(), [](const MatchedStyles::Match& a, const MatchedStyles::Match& b) {
         if (a.declaration->important != b.declaration->important)
             return !a.declaration->important;
         if (a.layer != b.layer)
             return a.layer < b.layer;
         if (a.specificity != b.specificity)
             return a.specificity < b.specificity;
-        return a.order < b.order;
+        if (a.order != b.order)
+            return a.order < b.order;
+        return a.position < b.position;
     });
 
+    // The style is made of the parent's and these declarations alone.
+    applied.clear();
+    for (const MatchedStyles::Match& m : matches)
+        applied.push_back(m.declaration);
+    if (context.matched)
+        if (const ComputedStyle* known = context.matched->Find(parent, applied)) {
+            element.style = *known;
+            element.styleDirty = false;
+            return;
+        }
+
+    ComputedStyle style;
+    inherited(style);
     // font-size first: em lengths of the other properties refer to it.
-    for (const Match& m : matches)
+    for (const MatchedStyles::Match& m : matches)
         if (m.declaration->property == "font-size")
             ApplyDeclaration(style, inherit, *m.declaration);
-    for (const Match& m : matches)
+    for (const MatchedStyles::Match& m : matches)
         if (m.declaration->property != "font-size")
             ApplyDeclaration(style, inherit, *m.declaration);
 
@@ -609,6 +713,8 @@ void ComputeElementStyle(Element& element, const ComputedStyle* parent, const St
         if (style.display == Display::Inline || style.display == Display::InlineBlock)
             style.display = Display::Block;
     }
+    if (context.matched)
+        context.matched->Add(parent, applied, style);
     element.style = std::move(style);
     element.styleDirty = false;
 }

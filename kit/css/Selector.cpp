@@ -436,6 +436,25 @@ bool CompoundSelector::Matches(const Element* element) const
     return true;
 }
 
+bool Selector::LastStepUpward() const
+{
+    return !combinators.empty() &&
+           (combinators.back() == Combinator::Child || combinators.back() == Combinator::Descendant);
+}
+
+bool Selector::MatchesAbove(const Element* parent) const
+{
+    if (!LastStepUpward() || !parent)
+        return false;
+    const int before = static_cast<int>(compounds.size()) - 2;
+    if (combinators.back() == Combinator::Child)
+        return MatchFrom(*this, before, parent);
+    for (const Element* at = parent; at; at = at->Parent())
+        if (MatchFrom(*this, before, at))
+            return true;
+    return false;
+}
+
 bool Selector::Matches(const Element* element) const
 {
     if (compounds.empty())

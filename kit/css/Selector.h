@@ -42,6 +42,11 @@ struct Selector {
     unsigned specificity = 0;                 // ids << 16 | classes << 8 | types
 
     bool Matches(const Element* element) const;
+    // Whether the last combinator is a child or descendant one: what the compounds before
+    // the last ask of an element then depends on its parent alone (MatchesAbove).
+    bool LastStepUpward() const;
+    // The compounds before the last, asked of an element whose parent is parent.
+    bool MatchesAbove(const Element* parent) const;
 };
 
 // Parses a comma-separated list. False (and nothing useful in out) when any part is invalid.

@@ -523,9 +523,13 @@ void Document::ComputeStyles()
     if (!m_stylesDirty || !m_root)
         return;
     UpdateSharingRules();
+    const RuleIndex rules(&m_sheets, &m_media);
+    MatchedStyles matched;
     StyleContext context;
     context.sheets = &m_sheets;
     context.media = &m_media;
+    context.rules = &rules;
+    context.matched = &matched;
     ComputeSubtree(m_root, nullptr, false, &context);
     m_stylesDirty = false;
 }

@@ -158,9 +158,7 @@ Status SetElementHtml(HElement handle, const BYTE* utf8, UINT count, UINT placem
     }
     if (placement == HtmlReplaceContent)
         element->RemoveAllNodes();
-    size_t at = placement == HtmlPrepend ? 0 : element->Nodes().size();
-    for (Element* node : nodes)
-        element->InsertNode(node, at++);
+    element->InsertNodes(nodes, placement == HtmlPrepend ? 0 : element->Nodes().size());
     if (Document* document = element->Doc())
         for (Element* node : nodes)
             document->ContentInserted(node);

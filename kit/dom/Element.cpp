@@ -9,16 +9,67 @@
 #include <cstdint>
 #include <cwctype>
 #include <mutex>
-#include <unordered_map>
 
 namespace HtmlKit {
 namespace {
 
-// Live nodes by handle serial. Pages of different threads share it, hence the lock.
-struct Registry {
+// Live nodes by handle serial (the handle divided by 4). Serials are never used twice; they
+// are filed in pages of consecutive serials, and a page goes once its last node has died.
+// Pages of different threads share it, hence the lock.
+class Registry {
+public:
     std::mutex lock;
-    std::unordered_map<std::uintptr_t, Element*> nodes;
+
+    std::uintptr_t Add(Element* node)
+    {
+        next += 4;
+        const std::uintptr_t serial = next / 4;
+        const size_t page = static_cast<size_t>(serial / PageSize);
+        if (pages.size() <= page)
+            pages.resize(page + 1);
+        if (!pages[page])
+            pages[page].reset(new Page());
+        pages[page]->slots[serial % PageSize] = node;
+        ++pages[page]->live;
+        ++live;
+        return next;
+    }
+
+    void Remove(std::uintptr_t handle)
+    {
+        Page* page = PageOf(handle);
+        if (!page || !page->slots[handle / 4 % PageSize])
+            return;
+        page->slots[handle / 4 % PageSize] = nullptr;
+        --live;
+        if (--page->live == 0)
+            pages[static_cast<size_t>(handle / 4 / PageSize)].reset();
+    }
+
+    Element* Find(std::uintptr_t handle) const
+    {
+        const Page* page = handle % 4 == 0 ? PageOf(handle) : nullptr;
+        return page ? page->slots[handle / 4 % PageSize] : nullptr;
+    }
+
+    size_t Live() const { return live; }
+
+private:
+    static const std::uintptr_t PageSize = 4096;
+    struct Page {
+        Element* slots[PageSize] = {};
+        size_t live = 0;
+    };
+
+    Page* PageOf(std::uintptr_t handle) const
+    {
+        const std::uintptr_t page = handle / 4 / PageSize;
+        return page < pages.size() ? pages[static_cast<size_t>(page)].get() : nullptr;
+    }
+
+    std::vector<std::unique_ptr<Page>> pages;
     std::uintptr_t next = 0;
+    size_t live = 0;
 };
 
 Registry& TheRegistry()
@@ -34,16 +85,14 @@ Element::Element(NodeKind kind)
 {
     Registry& registry = TheRegistry();
     std::lock_guard<std::mutex> guard(registry.lock);
-    registry.next += 4;
-    m_handle = reinterpret_cast<HElement>(registry.next);
-    registry.nodes.emplace(registry.next, this);
+    m_handle = reinterpret_cast<HElement>(registry.Add(this));
 }
 
 Element::~Element()
 {
     Registry& registry = TheRegistry();
     std::lock_guard<std::mutex> guard(registry.lock);
-    registry.nodes.erase(reinterpret_cast<std::uintptr_t>(m_handle));
+    registry.Remove(reinterpret_cast<std::uintptr_t>(m_handle));
 }
 
 Element* Element::NewElement(const std::string& tag)
@@ -68,15 +117,14 @@ Element* Element::FromHandle(HElement handle)
         return nullptr;
     Registry& registry = TheRegistry();
     std::lock_guard<std::mutex> guard(registry.lock);
-    auto found = registry.nodes.find(reinterpret_cast<std::uintptr_t>(handle));
-    return found == registry.nodes.end() ? nullptr : found->second;
+    return registry.Find(reinterpret_cast<std::uintptr_t>(handle));
 }
 
 size_t Element::LiveCount()
 {
     Registry& registry = TheRegistry();
     std::lock_guard<std::mutex> guard(registry.lock);
-    return registry.nodes.size();
+    return registry.Live();
 }
 
 void Element::AddRef()
@@ -222,6 +270,38 @@ void Element::InsertNode(Element* child, size_t index)
     Changed(true);
 }
 
+void Element::InsertNodes(const std::vector<Element*>& nodes, size_t index)
+{
+    if (IsText())
+        return;
+    const bool allNew = std::all_of(nodes.begin(), nodes.end(), [](const Element* n) { return n && !n->m_parent; });
+    if (!allNew) {
+        for (Element* child : nodes) {
+            const size_t before = m_children.size();
+            InsertNode(child, index);
+            index += m_children.size() > before ? 1 : 0;
+        }
+        return;
+    }
+    std::vector<Element*> taken;
+    taken.reserve(nodes.size());
+    for (Element* child : nodes) {
+        // A root above this node, or a node already taken, is left out.
+        if (child == this || child->m_parent || child->IsAncestorOf(this))
+            continue;
+        child->AddRef();   // the parent's reference
+        child->m_parent = this;
+        child->SetDocument(m_document);
+        taken.push_back(child);
+    }
+    if (taken.empty())
+        return;
+    index = std::min(index, m_children.size());
+    m_children.insert(m_children.begin() + static_cast<std::ptrdiff_t>(index), taken.begin(), taken.end());
+    MarkSiblingsDirty();
+    Changed(true);
+}
+
 void Element::InsertElementAt(Element* child, size_t elementIndex)
 {
     size_t nodeIndex = m_children.size();
@@ -342,22 +422,9 @@ std::wstring Element::Id() const
 
 bool Element::HasClass(const std::wstring& name) const
 {
-    const std::wstring* classes = GetAttribute("class");
-    if (!classes || name.empty())
-        return false;
-    const std::wstring& text = *classes;
-    size_t at = 0;
-    while (at < text.size()) {
-        while (at < text.size() && std::iswspace(text[at]))
-            ++at;
-        size_t end = at;
-        while (end < text.size() && !std::iswspace(text[end]))
-            ++end;
-        if (end > at && text.compare(at, end - at, name) == 0 && end - at == name.size())
-            return true;
-        at = end;
-    }
-    return false;
+    return !name.empty() && VisitClasses([&name](const std::wstring& text, size_t at, size_t length) {
+        return length == name.size() && text.compare(at, length, name) == 0;
+    });
 }
 
 void Element::ParseStyleAttribute()

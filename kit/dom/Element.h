@@ -8,6 +8,7 @@
 #include "kit/Kit.h"
 #include "kit/css/ComputedStyle.h"
 
+#include <cwctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +74,10 @@ public:
     // Inserts child (detaching it first) at node index (clamped: past the end appends).
     void InsertNode(Element* child, size_t index);
     void AppendNode(Element* child) { InsertNode(child, m_children.size()); }
+    // Inserts new nodes (each once, none with a parent, as a parse gives them) at node
+    // index as one change: the page hears of it once, however many nodes there are.
+    // A node that has a parent goes in as InsertNode puts it.
+    void InsertNodes(const std::vector<Element*>& nodes, size_t index);
     // Inserts at an index counted among element children (AppendIndex and beyond append).
     void InsertElementAt(Element* child, size_t elementIndex);
     void Detach();
@@ -91,6 +96,28 @@ public:
     bool RemoveAttribute(const std::string& name);
     std::wstring Id() const;
     bool HasClass(const std::wstring& name) const;
+    // Calls visit(text, at, length) for each name of the "class" attribute (names stand
+    // between white space) until it answers true; answers whether one did.
+    template <class Visit>
+    bool VisitClasses(Visit visit) const
+    {
+        const std::wstring* classes = GetAttribute("class");
+        if (!classes)
+            return false;
+        const std::wstring& text = *classes;
+        size_t at = 0;
+        while (at < text.size()) {
+            while (at < text.size() && std::iswspace(text[at]))
+                ++at;
+            size_t end = at;
+            while (end < text.size() && !std::iswspace(text[end]))
+                ++end;
+            if (end > at && visit(text, at, end - at))
+                return true;
+            at = end;
+        }
+        return false;
+    }
 
     // Inline style: the "style" attribute merged with SetStyleAttribute's properties.
     const DeclarationBlock* InlineStyle() const { return m_inlineStyle.get(); }

@@ -64,23 +64,27 @@ std::string ReplaceNamedEntities(const char* utf8, size_t size)
     std::string out;
     out.reserve(size);
     for (size_t i = 0; i < size; ++i) {
-        if (utf8[i] == '&') {
-            bool replaced = false;
-            for (const auto& entity : entities) {
-                size_t n = std::strlen(entity.name);
-                if (i + 1 + n < size && std::memcmp(utf8 + i + 1, entity.name, n) == 0 && utf8[i + 1 + n] == ';') {
-                    out += "&#";
-                    out += entity.code;
-                    out += ';';
-                    i += n + 1;
-                    replaced = true;
-                    break;
-                }
+        // Everything up to the next '&' as it is.
+        const void* amp = std::memchr(utf8 + i, '&', size - i);
+        const size_t next = amp ? static_cast<size_t>(static_cast<const char*>(amp) - utf8) : size;
+        out.append(utf8 + i, next - i);
+        i = next;
+        if (i == size)
+            break;
+        bool replaced = false;
+        for (const auto& entity : entities) {
+            size_t n = std::strlen(entity.name);
+            if (i + 1 + n < size && std::memcmp(utf8 + i + 1, entity.name, n) == 0 && utf8[i + 1 + n] == ';') {
+                out += "&#";
+                out += entity.code;
+                out += ';';
+                i += n + 1;
+                replaced = true;
+                break;
             }
-            if (replaced)
-                continue;
         }
-        out += utf8[i];
+        if (!replaced)
+            out += '&';
     }
     return out;
 }

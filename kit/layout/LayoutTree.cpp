@@ -12,7 +12,6 @@
 #include <climits>
 #include <cmath>
 #include <cwctype>
-#include <unordered_set>
 
 namespace HtmlKit {
 
@@ -302,17 +301,22 @@ void Tokenize(Box& b)
         const LoadedFont& font = LayoutTree::FontFor(s);
         const int space = TextMetrics::Width(font, L" ", 1);
         const bool pre = s.whiteSpace == WhiteSpace::Pre || s.whiteSpace == WhiteSpace::PreWrap;
+        // Text that never wraps is one token per run, its white space collapsed to single
+        // spaces: long unbreakable lists (paths) cost one measure per line, not per word.
+        const bool joined = s.whiteSpace == WhiteSpace::NoWrap;
+        bool gapInWord = false;
         std::wstring word;
+        word.reserve(joined ? p.text.size() : 0);
         auto emit = [&]() {
             if (word.empty())
                 return;
             TextToken t;
             t.kind = TextToken::Word;
-            t.text = word;
+            t.text = std::move(word);
             t.element = p.element;
             t.style = &s;
             t.font = &font;
-            t.width = TextMetrics::Width(font, word);
+            t.width = TextMetrics::Width(font, t.text);
             t.spaceBefore = pendingSpace;
             t.spaceWidth = pendingSpaceWidth;
             b.tokens.push_back(std::move(t));
@@ -330,6 +334,10 @@ void Tokenize(Box& b)
                 continue;
             }
             if (IsSpace(c)) {
+                if (joined && !word.empty()) {
+                    gapInWord = true;
+                    continue;
+                }
                 emit();
                 if (pre) {
                     word += L' ';
@@ -339,9 +347,17 @@ void Tokenize(Box& b)
                 pendingSpaceWidth = space;
                 continue;
             }
+            if (gapInWord) {
+                word += L' ';
+                gapInWord = false;
+            }
             word += c;
         }
         emit();
+        if (gapInWord) {
+            pendingSpace = true;
+            pendingSpaceWidth = space;
+        }
     }
 }
 
@@ -522,8 +538,11 @@ public:
 
         // A scrolling box starts from what it needed last time, so that a long list is
         // usually laid out once; a wrong guess is laid out again.
+        // Without a bar, the layout stops as soon as the content overflows: the bar is
+        // needed then, and the whole content is laid out once, with it.
         bool bar = b.scrollable && (s.overflowY == Overflow::Scroll || HadScrollBar(b));
-        int contentH = Content(b, bar ? std::max(0, content - ScrollBarWidth) : content, innerH, depth);
+        int contentH = Content(b, bar ? std::max(0, content - ScrollBarWidth) : content, innerH, depth,
+                               b.scrollable && !bar ? innerH : -1);
         if (b.scrollable && s.overflowY != Overflow::Scroll && bar != (contentH > innerH)) {
             bar = !bar;
             contentH = Content(b, bar ? std::max(0, content - ScrollBarWidth) : content, innerH, depth);
@@ -574,7 +593,8 @@ public:
     }
 
     // Lays out b's content in a content box of the width; answers the content height.
-    int Content(Box& b, int width, int height, int depth)
+    // A stack of blocks stops once its content is taller than stopAbove (when >= 0).
+    int Content(Box& b, int width, int height, int depth, int stopAbove = -1)
     {
         if (depth > MaxTreeDepth)
             return 0;
@@ -590,7 +610,7 @@ public:
         if (b.row)
             return Row(b, width, height, depth);
         if (!b.flow.empty())
-            return Stack(b, width, height, depth);
+            return Stack(b, width, height, depth, stopAbove);
         return Lines(b, width, depth);
     }
 
@@ -609,7 +629,7 @@ public:
             c.y -= Px(s.bottom, availH);
     }
 
-    int Stack(Box& b, int width, int height, int depth)
+    int Stack(Box& b, int width, int height, int depth, int stopAbove)
     {
         int end = 0;
         int pendingMargin = 0;
@@ -636,6 +656,8 @@ public:
             pendingMargin = c->margin[2];
             first = false;
             Relative(*c, width, height);
+            if (stopAbove >= 0 && end > stopAbove)
+                break;
         }
         return end + pendingMargin;
     }
@@ -690,9 +712,9 @@ public:
         int below = 0;
     };
 
-    Metrics Strut(const ComputedStyle& s) const
+    Metrics Strut(const ComputedStyle& s) const { return Strut(s, LayoutTree::FontFor(s)); }
+    Metrics Strut(const ComputedStyle& s, const LoadedFont& f) const
     {
-        const LoadedFont& f = LayoutTree::FontFor(s);
         const int lh = LineHeightOf(s, f);
         const int lead = lh - f.height;
         Metrics m;
@@ -715,41 +737,44 @@ public:
                 t.width = t.atomic->width + t.atomic->margin[1] + t.atomic->margin[3];
             }
 
-        // Break into lines.
-        std::vector<std::vector<const TextToken*>> rows(1);
-        std::vector<std::vector<bool>> gaps(1);
+        // Break into lines: row r holds the placed tokens from m_rowStart[r] to the next
+        // row's start. Nothing below lays out another box, so the lists are the layouter's.
+        std::vector<Placed>& placed = m_placed;
+        std::vector<std::size_t>& rowStart = m_rowStart;
+        placed.clear();
+        rowStart.assign(1, 0);
         int x = 0;
         for (const TextToken& t : b.tokens) {
             if (t.kind == TextToken::Break) {
-                rows.emplace_back();
-                gaps.emplace_back();
+                rowStart.push_back(placed.size());
                 x = 0;
                 continue;
             }
             int gap = (t.spaceBefore && x > 0) ? t.spaceWidth : 0;
             if (wrap && x > 0 && x + gap + t.width > width) {
-                rows.emplace_back();
-                gaps.emplace_back();
+                rowStart.push_back(placed.size());
                 x = 0;
                 gap = 0;
             }
-            rows.back().push_back(&t);
-            gaps.back().push_back(gap > 0);
+            placed.push_back(Placed{&t, gap > 0});
             x += gap + t.width;
         }
+        const std::size_t rowCount = rowStart.size();
+        rowStart.push_back(placed.size());
 
         const Metrics strut = Strut(bs);
         int y = 0;
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            if (rows[r].empty() && rows.size() > 1 && r + 1 == rows.size())
+        for (std::size_t r = 0; r < rowCount; ++r) {
+            const std::size_t first = rowStart[r], end = rowStart[r + 1];
+            if (first == end && rowCount > 1 && r + 1 == rowCount)
                 break;
             LineBox line;
             int above = strut.above;
             int below = strut.below;
             int lx = 0;
-            for (std::size_t i = 0; i < rows[r].size(); ++i) {
-                const TextToken& t = *rows[r][i];
-                const int gap = gaps[r][i] ? t.spaceWidth : 0;
+            for (std::size_t i = first; i < end; ++i) {
+                const TextToken& t = *placed[i].token;
+                const int gap = placed[i].gap ? t.spaceWidth : 0;
                 if (t.kind == TextToken::Word && !line.items.empty() && !line.items.back().atomic &&
                     line.items.back().style == t.style && line.items.back().element == t.element) {
                     LineItem& last = line.items.back();
@@ -792,7 +817,8 @@ public:
                     item.text = t.text;
                     item.font = t.font;
                     item.height = t.font->height;
-                    const Metrics m = Strut(*t.style);
+                    // The block's own text has the block's strut.
+                    const Metrics m = t.style == &bs ? strut : Strut(*t.style, *t.font);
                     above = std::max(above, m.above);
                     below = std::max(below, m.below);
                 }
@@ -805,20 +831,18 @@ public:
 
             // Single-line ellipsis.
             if (bs.textOverflow == TextOverflow::Ellipsis && lx > width) {
-                std::vector<LineItem> kept;
-                for (LineItem& item : line.items) {
-                    if (item.x + item.width <= width) {
-                        kept.push_back(std::move(item));
-                        continue;
-                    }
+                // The items that fit stay; the first that does not is cut (text) or goes.
+                std::size_t kept = 0;
+                while (kept < line.items.size() && line.items[kept].x + line.items[kept].width <= width)
+                    ++kept;
+                if (kept < line.items.size()) {
+                    LineItem& item = line.items[kept];
                     if (!item.atomic && item.font) {
-                        item.text = TextMetrics::FitWithEllipsis(*item.font, item.text, std::max(0, width - item.x));
-                        item.width = TextMetrics::Width(*item.font, item.text);
-                        kept.push_back(std::move(item));
+                        item.text = TextMetrics::FitWithEllipsis(*item.font, item.text, std::max(0, width - item.x), &item.width);
+                        ++kept;
                     }
-                    break;
+                    line.items.erase(line.items.begin() + static_cast<std::ptrdiff_t>(kept), line.items.end());
                 }
-                line.items = std::move(kept);
                 lx = line.items.empty() ? 0 : line.items.back().x + line.items.back().width;
             }
 
@@ -895,6 +919,12 @@ public:
 
 private:
     std::map<HElement, bool>* m_bars;
+    struct Placed {
+        const TextToken* token;
+        bool gap;   // the token's space before it is kept
+    };
+    std::vector<Placed> m_placed;
+    std::vector<std::size_t> m_rowStart;
 };
 
 void ResetMeasures(Box& b)
@@ -922,11 +952,19 @@ POINT Origin(const Box* target)
 namespace {
 
 // Fonts by style for the tree being laid out; cleared with every rebuild (styles die
-// with their elements) and whenever the font cache starts afresh.
+// with their elements) and whenever the font cache starts afresh. The last fonts asked
+// for are kept by what they are made of too, since long lists of alike elements each
+// have a style of their own that asks for the same font.
 struct StyleFonts {
     std::unordered_map<const ComputedStyle*, const LoadedFont*> fonts;
+    struct Recent {
+        FontRequest request;
+        const LoadedFont* font;
+    };
+    std::vector<Recent> recent;
     unsigned generation = 0;
 };
+
 
 StyleFonts& FontsOfThisThread()
 {
@@ -940,18 +978,28 @@ const LoadedFont& LayoutTree::FontFor(const ComputedStyle& style)
     StyleFonts& known = FontsOfThisThread();
     if (known.generation != FontCache::Generation()) {
         known.fonts.clear();
+        known.recent.clear();
         known.generation = FontCache::Generation();
     }
     auto it = known.fonts.find(&style);
     if (it != known.fonts.end())
         return *it->second;
+    const int pixelSize = std::max(1, std::min(Clamp(style.fontSize), 2000));
+    const bool italic = style.fontStyle == FontStyle::Italic;
+    for (const StyleFonts::Recent& recent : known.recent)
+        if (recent.request.pixelSize == pixelSize && recent.request.weight == style.fontWeight &&
+            recent.request.italic == italic && recent.request.families == style.fontFamily)
+            return *recent.font;   // cheaper to find again than to file each alike style
     FontRequest r;
     r.families = style.fontFamily;
-    r.pixelSize = std::max(1, std::min(Clamp(style.fontSize), 2000));
+    r.pixelSize = pixelSize;
     r.weight = style.fontWeight;
-    r.italic = style.fontStyle == FontStyle::Italic;
+    r.italic = italic;
     const LoadedFont& font = FontCache::Get(r);
     known.fonts[&style] = &font;
+    if (known.recent.size() == 8)
+        known.recent.erase(known.recent.begin());
+    known.recent.push_back(StyleFonts::Recent{r, &font});
     return font;
 }
 
@@ -968,13 +1016,14 @@ void LayoutTree::Clear()
 
 namespace {
 
-void Referenced(const Box& b, std::unordered_set<Element*>& out, int depth)
+// Every element a box points at, as often as it does.
+void Referenced(const Box& b, std::vector<Element*>& out, int depth)
 {
     if (b.element)
-        out.insert(b.element);
+        out.push_back(b.element);
     for (const InlinePiece& p : b.pieces)
         if (p.element)
-            out.insert(p.element);
+            out.push_back(p.element);
     if (depth > MaxTreeDepth)
         return;
     for (const auto& c : b.children)
@@ -985,12 +1034,13 @@ void Referenced(const Box& b, std::unordered_set<Element*>& out, int depth)
 
 void LayoutTree::Hold()
 {
-    std::unordered_set<Element*> all;
+    // One reference per mention; Clear gives each back.
+    m_held.clear();
+    m_held.reserve(m_boxes.size() * 2);
     for (const auto& entry : m_boxes)
-        all.insert(const_cast<Element*>(entry.first));
+        m_held.push_back(const_cast<Element*>(entry.first));
     if (m_root)
-        Referenced(*m_root, all, 0);
-    m_held.assign(all.begin(), all.end());
+        Referenced(*m_root, m_held, 0);
     for (Element* e : m_held)
         e->AddRef();
 }

@@ -167,12 +167,79 @@ void Reset()
 
 namespace TextMetrics {
 
-std::wstring Cut(const LoadedFont& font, const std::wstring& text, int maxWidth);
+namespace {
+
+// Characters up to U+02FF (Latin, with its accents precomposed) are one glyph each, and
+// GDI measures such text as the sum of its glyphs' advances (no kerning, no shaping):
+// their advances are learnt one by one per font, so that most text is measured without
+// a call into GDI. Other text is measured by GDI as a whole.
+const wchar_t SimpleEnd = 0x300;
+
+bool Simple(const wchar_t* text, int count)
+{
+    for (int i = 0; i < count; ++i)
+        if (text[i] < 0x20 || text[i] >= SimpleEnd)
+            return false;
+    return true;
+}
+
+class Advances {
+public:
+    explicit Advances(HFONT font)
+        : m_font(font)
+        , m_width(SimpleEnd, -1)
+    {
+    }
+
+    int Of(wchar_t c)
+    {
+        int& width = m_width[c];
+        if (width < 0)
+            width = Measure(&c, 1);
+        return width;
+    }
+
+    int Measure(const wchar_t* text, int count) const
+    {
+        HDC dc = MeasureDc();
+        HGDIOBJ old = SelectObject(dc, m_font ? static_cast<HGDIOBJ>(m_font) : GetStockObject(DEFAULT_GUI_FONT));
+        SIZE size = {};
+        GetTextExtentPoint32W(dc, text, count, &size);
+        SelectObject(dc, old);
+        return size.cx;
+    }
+
+private:
+    HFONT m_font;
+    std::vector<int> m_width;
+};
+
+// Per thread: the measuring DC is the thread's own. Fonts are never freed, so a handle
+// names one font for the life of the process.
+Advances& AdvancesOf(const LoadedFont& font)
+{
+    auto& all = ThreadState<std::unordered_map<HFONT, std::unique_ptr<Advances>>>::Get();
+    std::unique_ptr<Advances>& advances = all[font.font];
+    if (!advances)
+        advances.reset(new Advances(font.font));
+    return *advances;
+}
+
+}  // namespace
+
+std::wstring Cut(const LoadedFont& font, const std::wstring& text, int maxWidth, int* width);
 
 int Width(const LoadedFont& font, const wchar_t* text, int count)
 {
     if (count <= 0)
         return 0;
+    if (Simple(text, count)) {
+        Advances& advances = AdvancesOf(font);
+        int width = 0;
+        for (int i = 0; i < count; ++i)
+            width += advances.Of(text[i]);
+        return width;
+    }
     // Pages measure the same words again at every layout; remember them per thread.
     struct Key {
         HFONT font;
@@ -192,19 +259,21 @@ int Width(const LoadedFont& font, const wchar_t* text, int count)
         return known->second;
     if (widths.size() > 20000)
         widths.clear();
-    HDC dc = MeasureDc();
-    HGDIOBJ old = SelectObject(dc, font.font ? static_cast<HGDIOBJ>(font.font) : GetStockObject(DEFAULT_GUI_FONT));
-    SIZE size = {};
-    GetTextExtentPoint32W(dc, text, count, &size);
-    SelectObject(dc, old);
-    widths.emplace(std::move(key), static_cast<int>(size.cx));
-    return size.cx;
+    const int width = AdvancesOf(font).Measure(text, count);
+    widths.emplace(std::move(key), width);
+    return width;
 }
 
-std::wstring FitWithEllipsis(const LoadedFont& font, const std::wstring& text, int maxWidth)
+std::wstring FitWithEllipsis(const LoadedFont& font, const std::wstring& text, int maxWidth, int* width)
 {
-    if (Width(font, text) <= maxWidth)
+    const int whole = Width(font, text);
+    if (whole <= maxWidth) {
+        if (width)
+            *width = whole;
         return text;
+    }
+    if (Simple(text.c_str(), static_cast<int>(text.size())))
+        return Cut(font, text, maxWidth, width);
     // Lists of long paths cut the same texts at every layout.
     struct Key {
         HFONT font;
@@ -221,28 +290,56 @@ std::wstring FitWithEllipsis(const LoadedFont& font, const std::wstring& text, i
     std::unordered_map<Key, std::wstring, KeyHash>& cut = ThreadState<std::unordered_map<Key, std::wstring, KeyHash>>::Get();
     Key key{font.font, maxWidth, text};
     auto known = cut.find(key);
-    if (known != cut.end())
+    if (known != cut.end()) {
+        if (width)
+            *width = Width(font, known->second);
         return known->second;
+    }
     if (cut.size() > 5000)
         cut.clear();
-    std::wstring result = Cut(font, text, maxWidth);
+    std::wstring result = Cut(font, text, maxWidth, width);
     cut.emplace(std::move(key), result);
     return result;
 }
 
-std::wstring Cut(const LoadedFont& font, const std::wstring& text, int maxWidth)
+std::wstring Cut(const LoadedFont& font, const std::wstring& text, int maxWidth, int* width)
 {
     static const std::wstring dots = L"...";
-    const int room = maxWidth - Width(font, dots);
-    if (room <= 0)
+    const int dotsWidth = Width(font, dots);
+    const int room = maxWidth - dotsWidth;
+    if (room <= 0) {
+        if (width)
+            *width = dotsWidth;
         return dots;
-    HDC dc = MeasureDc();
-    HGDIOBJ old = SelectObject(dc, font.font ? static_cast<HGDIOBJ>(font.font) : GetStockObject(DEFAULT_GUI_FONT));
+    }
     int fit = 0;
-    SIZE size = {};
-    GetTextExtentExPointW(dc, text.c_str(), static_cast<int>(text.size()), room, &fit, nullptr, &size);
-    SelectObject(dc, old);
-    return text.substr(0, static_cast<std::size_t>(std::max(0, fit))) + dots;
+    if (Simple(text.c_str(), static_cast<int>(text.size()))) {
+        // The characters whose advances together fit the room, as GDI counts them.
+        Advances& advances = AdvancesOf(font);
+        int used = 0;
+        for (; fit < static_cast<int>(text.size()); ++fit) {
+            const int next = used + advances.Of(text[static_cast<std::size_t>(fit)]);
+            if (next > room)
+                break;
+            used = next;
+        }
+        std::wstring result;
+        result.reserve(static_cast<std::size_t>(fit) + dots.size());
+        result.append(text, 0, static_cast<std::size_t>(fit)).append(dots);
+        if (width)
+            *width = used + dotsWidth;
+        return result;
+    } else {
+        HDC dc = MeasureDc();
+        HGDIOBJ old = SelectObject(dc, font.font ? static_cast<HGDIOBJ>(font.font) : GetStockObject(DEFAULT_GUI_FONT));
+        SIZE size = {};
+        GetTextExtentExPointW(dc, text.c_str(), static_cast<int>(text.size()), room, &fit, nullptr, &size);
+        SelectObject(dc, old);
+    }
+    std::wstring result = text.substr(0, static_cast<std::size_t>(std::max(0, fit))) + dots;
+    if (width)
+        *width = Width(font, result);
+    return result;
 }
 
 }  // namespace TextMetrics

@@ -51,8 +51,8 @@ inline int Width(const LoadedFont& font, const std::wstring& text)
 }
 
 // The longest prefix of text that fits maxWidth with "..." appended, plus the ellipsis;
-// the text itself when it fits.
-std::wstring FitWithEllipsis(const LoadedFont& font, const std::wstring& text, int maxWidth);
+// the text itself when it fits. width, when given, receives the result's width.
+std::wstring FitWithEllipsis(const LoadedFont& font, const std::wstring& text, int maxWidth, int* width = nullptr);
 
 }  // namespace TextMetrics
 }  // namespace HtmlKit

@@ -231,6 +231,17 @@ struct SiblingCase {
     const wchar_t* red;   // ids of the red items
 };
 
+// The ids, of those given, whose elements the cascade makes red, joined by spaces.
+std::wstring RedAmong(Document& d, std::initializer_list<const wchar_t*> ids)
+{
+    d.ComputeStyles();
+    std::wstring red;
+    for (const wchar_t* id : ids)
+        if (KitTest::ById(d.Root(), id)->style.color == Color::Rgb(255, 0, 0))
+            red += (red.empty() ? L"" : L" ") + std::wstring(id);
+    return red;
+}
+
 // Alike siblings share one computed style; position, state and sibling rules must still tell them apart.
 TEST(CssCascadeSharing, AlikeSiblingsKeepTheirOwnDifferences)
 {
@@ -249,12 +260,7 @@ TEST(CssCascadeSharing, AlikeSiblingsKeepTheirOwnDifferences)
         ASSERT_EQ(StatusOk, KitTest::Load(d, "<html><body><ul><li id=\"i1\">a</li><li id=\"i2\">b</li><li id=\"i3\">c</li><li id=\"i4\"></li></ul></body></html>"));
         KitTest::ById(d.Root(), L"i3")->SetState(StateHover, 0);
         d.AddStyleSheet(c.sheet, L"/");
-        d.ComputeStyles();
-        std::wstring red;
-        for (const wchar_t* id : { L"i1", L"i2", L"i3", L"i4" })
-            if (KitTest::ById(d.Root(), id)->style.color == Color::Rgb(255, 0, 0))
-                red += (red.empty() ? L"" : L" ") + std::wstring(id);
-        EXPECT_EQ(c.red, red) << c.sheet;
+        EXPECT_EQ(c.red, RedAmong(d, { L"i1", L"i2", L"i3", L"i4" })) << c.sheet;
     }
 }
 
@@ -272,6 +278,54 @@ TEST(CssCascadeSharing, ChangingAnElementRestylesTheSiblingsThatFollowIt)
     KitTest::ById(d.Root(), L"i1")->SetAttribute("class", L"x");
     d.ComputeStyles();
     EXPECT_EQ(Color::Rgb(255, 0, 0), KitTest::ById(d.Root(), L"i2")->style.color);
+}
+
+} // namespace
+
+namespace {
+
+using FiledCase = SiblingCase;
+
+TEST(CssCascadeRules, EveryKindOfSelectorFindsItsElements)
+{
+    const FiledCase cases[] = {
+        { L"#a.one { color: red; }", L"a" },
+        { L".two.one { color: red; }", L"a b" },
+        { L".three { color: red; }", L"b" },
+        { L"span { color: red; }", L"c" },
+        { L"body * { color: red; }", L"a b c d" },
+        { L"[title] { color: red; }", L"d" },
+        { L":not(.one) { color: red; }", L"c d" },
+        { L"div > .one + .two { color: red; }", L"b" },
+        { L"div > p.one { color: red; }", L"a b" },
+        { L"body .three, html > p { color: red; }", L"b" },
+        { L"#d > span, #d p:first-child { color: red; }", L"a c" },
+        { L"p.missing, #c { color: red; }", L"c" },
+        { L"@media locale == \"ja\" { p { color: red; } } @media locale != \"ja\" { span { color: red; } }", L"c" },
+    };
+    for (const FiledCase& c : cases) {
+        Document d;
+        ASSERT_EQ(StatusOk, KitTest::Load(d, "<html><body><div id=\"d\" title=\"t\">"
+                                             "<p id=\"a\" class=\"one two\">a</p><p id=\"b\" class=\"  two\tone\nthree \">b</p>"
+                                             "<span id=\"c\">c</span></div></body></html>"));
+        d.AddStyleSheet(L"* { color: blue; } " + std::wstring(c.sheet), L"/");
+        EXPECT_EQ(c.red, RedAmong(d, { L"a", L"b", L"c", L"d" })) << c.sheet;
+    }
+}
+
+TEST(CssCascadeRules, AlikeChildrenOfDifferentParentsInheritFromTheirOwn)
+{
+    Document d;
+    ASSERT_EQ(StatusOk, KitTest::Load(d, "<html><body><div class=\"a\"><span id=\"s1\">x</span><span id=\"s2\">y</span></div>"
+                                         "<div class=\"b\"><span id=\"s3\">z</span></div></body></html>"));
+    d.AddStyleSheet(L".a { color: #0000ff; font-size: 10px; } .b { color: #00ff00; font-size: 20px; } span { padding-left: 1em; }", L"/");
+    d.ComputeStyles();
+    for (const wchar_t* id : { L"s1", L"s2" }) {
+        EXPECT_EQ(Color::Rgb(0, 0, 255), KitTest::ById(d.Root(), id)->style.color);
+        EXPECT_EQ(Length::Px(10), KitTest::ById(d.Root(), id)->style.padding[Left]);
+    }
+    EXPECT_EQ(Color::Rgb(0, 255, 0), KitTest::ById(d.Root(), L"s3")->style.color);
+    EXPECT_EQ(Length::Px(20), KitTest::ById(d.Root(), L"s3")->style.padding[Left]);
 }
 
 } // namespace

@@ -2,8 +2,11 @@
 
 #include "kit/Kit.h"
 #include "kit/dom/Controls.h"
+#include "kit/dom/HtmlText.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 using namespace HtmlKit;
 
@@ -426,6 +429,112 @@ TEST(DomResources, UrlResolution)
     };
     for (const UrlCase& c : cases)
         EXPECT_EQ(c.expected, Document::ResolveUrl(c.base, c.reference)) << c.base << L" + " << c.reference;
+}
+
+} // namespace
+
+namespace {
+
+class CountingHost : public DocumentHost {
+public:
+    void Invalidate(Element*, bool) override { ++changes; }
+    int changes = 0;
+};
+
+TEST(DomFragments, ALongFragmentIsOneChangeOfThePage)
+{
+    Document d;
+    ASSERT_EQ(StatusOk, KitTest::Load(d, "<html><body><div id=\"list\"><p id=\"first\">a</p></div></body></html>"));
+    Element* list = KitTest::ById(d.Root(), L"list");
+    CountingHost host;
+    d.SetHost(&host);
+    std::string fragment;
+    for (int i = 0; i < 500; ++i)
+        fragment += "<p class=\"path\" id=\"p" + std::to_string(i) + "\">line " + std::to_string(i) + "</p>";
+    EXPECT_EQ(StatusOk, SetHtml(list->Handle(), fragment, HtmlAppend));
+    EXPECT_EQ(1, host.changes);
+    EXPECT_EQ(StatusOk, SetHtml(list->Handle(), "<p id=\"top\">t</p>text", HtmlPrepend));
+    EXPECT_EQ(2, host.changes);
+    d.SetHost(nullptr);
+
+    ASSERT_EQ(503u, list->Nodes().size());
+    EXPECT_EQ(L"top", list->Nodes()[0]->Id());
+    EXPECT_EQ(L"text", list->Nodes()[1]->Data());
+    EXPECT_EQ(L"first", list->Nodes()[2]->Id());
+    EXPECT_EQ(L"p0", list->Nodes()[3]->Id());
+    EXPECT_EQ(L"p499", list->Nodes()[502]->Id());
+    for (Element* node : list->Nodes()) {
+        EXPECT_EQ(list, node->Parent());
+        EXPECT_EQ(&d, node->Doc());
+    }
+}
+
+TEST(DomFragments, NodesThatHaveAParentMoveInTheirTurn)
+{
+    Document d;
+    ASSERT_EQ(StatusOk, KitTest::Load(d, "<html><body><div id=\"to\"><p id=\"x\">x</p></div><div id=\"from\"><p id=\"moved\">m</p></div></body></html>"));
+    Element* to = KitTest::ById(d.Root(), L"to");
+    Element* moved = KitTest::ById(d.Root(), L"moved");
+    Element* fresh = Element::NewElement("p");
+    fresh->SetAttribute("id", L"fresh");
+    fresh->AddRef();
+    to->InsertNodes({ fresh, moved }, 0);
+    fresh->Release();
+    EXPECT_EQ(L"fresh moved x", KitTest::SelectIds(to, "#to > p"));
+    EXPECT_TRUE(KitTest::ById(d.Root(), L"from")->Nodes().empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(DomText, NamedReferencesBecomeNumericWhereverTheyStand)
+{
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        { "", "" },
+        { "plain", "plain" },
+        { "&nbsp;", "&#160;" },
+        { "a&&nbsp;&copy;b&", "a&&#160;&#169;b&" },
+        { "&amp;&lt;&nbsp", "&amp;&lt;&nbsp" },
+        { "x&hellip;", "x&#8230;" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.out, ReplaceNamedEntities(c.in, std::strlen(c.in))) << c.in;
+}
+
+} // namespace
+
+namespace {
+
+TEST(DomHandles, HandlesStayRefusedAfterEveryNodeNearThemHasDied)
+{
+    const size_t before = Element::LiveCount();
+    std::vector<Element*> nodes;
+    std::vector<HElement> handles;
+    for (int i = 0; i < 10000; ++i) {
+        nodes.push_back(Element::NewText(L"x"));
+        nodes.back()->AddRef();
+        handles.push_back(nodes.back()->Handle());
+    }
+    EXPECT_EQ(before + nodes.size(), Element::LiveCount());
+    for (size_t i = 0; i < nodes.size(); i += 997)
+        EXPECT_EQ(nodes[i], Element::FromHandle(handles[i]));
+    for (Element* node : nodes)
+        node->Release();
+    EXPECT_EQ(before, Element::LiveCount());
+    size_t alive = 0;
+    for (HElement handle : handles)
+        alive += Element::FromHandle(handle) ? 1 : 0;
+    EXPECT_EQ(0u, alive);
+
+    Element* fresh = Element::NewText(L"y");
+    fresh->AddRef();
+    EXPECT_EQ(fresh, Element::FromHandle(fresh->Handle()));
+    EXPECT_EQ(nullptr, Element::FromHandle(reinterpret_cast<HElement>(reinterpret_cast<std::uintptr_t>(fresh->Handle()) + 1)));
+    fresh->Release();
 }
 
 } // namespace

@@ -139,6 +139,70 @@ TEST(Layout, EllipsisEndsAnOverlongSingleLine)
     EXPECT_LE(box->lines[0].items[0].width, 60);
 }
 
+namespace {
+
+// The line boxes of the element's box, laid out.
+const std::vector<HtmlKit::LineBox>& LinesOf(const KitPage& page, const char* selector)
+{
+    page.Rect(selector);
+    auto state = HtmlKit::KitWindow::For(page.Window(), false);
+    HtmlKit::Box* box = state->Layout().BoxOf(HtmlKit::Element::FromHandle(page.Find(selector)));
+    static const std::vector<HtmlKit::LineBox> none;
+    return box ? box->lines : none;
+}
+
+}  // namespace
+
+TEST(Layout, NoWrapTextIsOneRunWithItsWhiteSpaceCollapsed)
+{
+    KitPage page(300, 100);
+    ASSERT_EQ(HtmlKit::StatusOk, page.Load(Page("p { margin: 0; white-space: nowrap; }", "<p id='p'>  aa   bb\tcc  </p>")));
+    const std::vector<HtmlKit::LineBox>& lines = LinesOf(page, "#p");
+    ASSERT_EQ(1u, lines.size());
+    ASSERT_EQ(1u, lines[0].items.size());
+    EXPECT_EQ(L"aa bb cc", lines[0].items[0].text);
+    EXPECT_EQ(48, lines[0].items[0].width);
+}
+
+TEST(Layout, ANoWrapRunInAWrappingBlockBreaksOnlyAroundIt)
+{
+    KitPage page(300, 100);
+    ASSERT_EQ(HtmlKit::StatusOk,
+              page.Load(Page("p { margin: 0; width: 60px; } span { white-space: nowrap; }",
+                             "<p id='p'>aa <span>bb cc dd</span> ee</p>")));
+    const std::vector<HtmlKit::LineBox>& lines = LinesOf(page, "#p");
+    std::vector<std::wstring> texts;
+    for (const HtmlKit::LineBox& line : lines) {
+        std::wstring text;
+        for (const HtmlKit::LineItem& item : line.items)
+            text += item.text;
+        texts.push_back(text);
+    }
+    EXPECT_EQ((std::vector<std::wstring>{L"aa", L"bb cc dd", L"ee"}), texts);
+}
+
+TEST(Layout, AScrollingListLaysOutEveryRowBesideItsBar)
+{
+    std::string rows;
+    for (int i = 0; i < 30; ++i)
+        rows += "<div class='row' id='r" + std::to_string(i) + "'>x</div>";
+    const std::string css = ".list { width: 100px; height: 50px; overflow-y: auto; } .row { height: 10px; }";
+    KitPage page(300, 200);
+    ASSERT_EQ(HtmlKit::StatusOk, page.Load(Page(css, "<div class='list' id='long'>" + rows + "</div>")));
+    EXPECT_EQ((RECT{0, 0, 90, 10}), page.Rect("#r0"));
+    EXPECT_EQ((RECT{0, 290, 90, 300}), page.Rect("#r29"));
+    auto state = HtmlKit::KitWindow::For(page.Window(), false);
+    HtmlKit::Box* list = state->Layout().BoxOf(HtmlKit::Element::FromHandle(page.Find("#long")));
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->scrollBar);
+    EXPECT_EQ(250, list->scrollMax);
+
+    // A list that fits has no bar and full-width rows.
+    KitPage short_(300, 200);
+    ASSERT_EQ(HtmlKit::StatusOk, short_.Load(Page(css, "<div class='list'><div class='row' id='only'>x</div></div>")));
+    EXPECT_EQ((RECT{0, 0, 100, 10}), short_.Rect("#only"));
+}
+
 TEST(Layout, ShortLineKeepsItsTextWithoutEllipsis)
 {
     KitPage page(200, 100);
