@@ -1,7 +1,5 @@
 #include "app/ResultHtml.h"
 
-#include <boost/format.hpp>
-
 #include <algorithm>
 #include <stdexcept>
 
@@ -9,9 +7,37 @@ namespace {
 
 const wchar_t ReplacementCharacter = L'\xFFFD';
 
-std::wstring PathLine(const std::wstring& path)
+void AppendEscaped(std::wstring& out, const std::wstring& text)
 {
-    return (boost::wformat(L"<p class=\"path\">%1%</p>") % EscapeHtml(path)).str();
+    for (wchar_t c : text) {
+        switch (c) {
+        case L'&':
+            out += L"&amp;";
+            break;
+        case L'<':
+            out += L"&lt;";
+            break;
+        case L'>':
+            out += L"&gt;";
+            break;
+        case L'"':
+            out += L"&quot;";
+            break;
+        case L'\'':
+            out += L"&#39;";
+            break;
+        default:
+            out += (c < 0x20 || c == 0xFFFE || c == 0xFFFF) ? ReplacementCharacter : c;
+        }
+    }
+}
+
+// "<p class=\"path\">%1%</p>" with the escaped path.
+void AppendPathLine(std::wstring& out, const std::wstring& path)
+{
+    out += L"<p class=\"path\">";
+    AppendEscaped(out, path);
+    out += L"</p>";
 }
 
 // A row must have its three texts: name, product code, version.
@@ -28,70 +54,60 @@ std::wstring EscapeHtml(const std::wstring& text)
 {
     std::wstring escaped;
     escaped.reserve(text.size());
-    for (wchar_t c : text) {
-        switch (c) {
-        case L'&':
-            escaped += L"&amp;";
-            break;
-        case L'<':
-            escaped += L"&lt;";
-            break;
-        case L'>':
-            escaped += L"&gt;";
-            break;
-        case L'"':
-            escaped += L"&quot;";
-            break;
-        case L'\'':
-            escaped += L"&#39;";
-            break;
-        default:
-            escaped += (c < 0x20 || c == 0xFFFE || c == 0xFFFF) ? ReplacementCharacter : c;
-        }
-    }
+    AppendEscaped(escaped, text);
     return escaped;
 }
 
 std::wstring FoundItemsHtml(const std::vector<RemovalTool::FoundProduct>& products,
                             const std::vector<std::wstring>& files, const std::vector<std::wstring>& keys)
 {
+    std::size_t size = 64;
+    for (const std::wstring& path : files)
+        size += path.size() + 24;
+    for (const std::wstring& key : keys)
+        size += key.size() + 24;
     std::wstring html;
+    html.reserve(size + products.size() * 160);
     for (const RemovalTool::FoundProduct& row : products) {
         html += L"<p><span>";
-        html += EscapeHtml(Field(row, 0));
+        AppendEscaped(html, Field(row, 0));
         html += L" found:";
         html += L"</span>";
         html += L"<span>";
         html += L"product code:";
         html += L"</span>";
-        html += EscapeHtml(Field(row, 1));
+        AppendEscaped(html, Field(row, 1));
         html += L" ";
         html += L"<span>";
         html += L"version";
         html += L"</span> ";
-        html += EscapeHtml(Field(row, 2));
+        AppendEscaped(html, Field(row, 2));
         html += L"</p>";
     }
     if (!files.empty()) {
-        html += L"<p>" + std::wstring(L"Files and folders found:") + L"</p>";
+        html += L"<p>Files and folders found:</p>";
         for (const std::wstring& file : files)
-            html += PathLine(file);
+            AppendPathLine(html, file);
     }
     if (!keys.empty()) {
-        html += L"<p>" + std::wstring(L"Registry keys found:") + L"</p>";
+        html += L"<p>Registry keys found:</p>";
         for (const std::wstring& key : keys)
-            html += PathLine(key);
+            AppendPathLine(html, key);
     }
     return html;
 }
 
 std::wstring NotDeletedFilesHtml(const RemovalTool::FailureMap& failures)
 {
-    std::wstring html = L"<p>" + std::wstring(L"Files which have not been deleted:") + L"</p>";
-    boost::wformat line(L"<p><span class=\"path\">%1%.</span> <span class=\"error-code\">" + std::wstring(L"Error code:") +
-                        L" %2%.</span></p>");
-    for (const auto& failure : failures)
-        html += (line % EscapeHtml(failure.first) % failure.second).str();
+    std::wstring html = L"<p>Files which have not been deleted:</p>";
+    for (const auto& failure : failures) {
+        // "<p><span class=\"path\">%1%.</span> <span class=\"error-code\">Error code: %2%.</span></p>"
+        html += L"<p><span class=\"path\">";
+        AppendEscaped(html, failure.first);
+        html += L".</span> <span class=\"error-code\">Error code: ";
+        html += std::to_wstring(failure.second);
+        html += L".</span></p>";
+    }
     return html;
 }
 

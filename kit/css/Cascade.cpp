@@ -628,7 +628,7 @@ void ComputeElementStyle(Element& element, const ComputedStyle* parent, const St
     };
 
     if (element.IsText()) {
-        element.style = initial;
+        element.style = *initial;
         inherited(element.style);
         element.styleDirty = false;
         return;

@@ -304,7 +304,7 @@ std::wstring FitWithEllipsis(const LoadedFont& font, const std::wstring& text, i
 
 std::wstring Cut(const LoadedFont& font, const std::wstring& text, int maxWidth, int* width)
 {
-    static const std::wstring dots = L"...";
+    static const std::wstring& dots = *new std::wstring(L"...");   // never destroyed
     const int dotsWidth = Width(font, dots);
     const int room = maxWidth - dotsWidth;
     if (room <= 0) {
