@@ -91,15 +91,20 @@ std::string ReplaceNamedEntities(const char* utf8, size_t size)
 
 namespace {
 
-bool IsVoidElement(std::string name)
+bool IsVoidElement(const char* name, size_t length)
 {
-    for (char& c : name)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     static const char* const names[] = {"area", "base", "br",   "col",   "embed", "hr",    "img",
                                         "input", "link", "meta", "param", "source", "track", "wbr"};
-    for (const char* known : names)
-        if (name == known)
+    for (const char* known : names) {
+        size_t i = 0;
+        for (; i < length && known[i]; ++i) {
+            const char c = name[i] >= 'A' && name[i] <= 'Z' ? static_cast<char>(name[i] - 'A' + 'a') : name[i];
+            if (c != known[i])
+                break;
+        }
+        if (i == length && !known[i])
             return true;
+    }
     return false;
 }
 
@@ -113,54 +118,47 @@ bool IsNameCharacter(char c)
 std::string CloseVoidElements(const std::string& utf8)
 {
     std::string out;
-    out.reserve(utf8.size());
-    size_t i = 0;
-    while (i < utf8.size()) {
+    size_t copied = 0;   // utf8 before this is in out already
+    for (size_t i = utf8.find('<'); i != std::string::npos; i = utf8.find('<', i + 1)) {
         if (utf8.compare(i, 4, "<!--") == 0) {
-            const size_t end = utf8.find("-->", i + 4);
-            const size_t stop = end == std::string::npos ? utf8.size() : end + 3;
-            out.append(utf8, i, stop - i);
-            i = stop;
-            continue;
-        }
-        if (utf8[i] != '<') {
-            out += utf8[i++];
+            i = utf8.find("-->", i + 4);
+            if (i == std::string::npos)
+                break;
             continue;
         }
         size_t nameEnd = i + 1;
         while (nameEnd < utf8.size() && IsNameCharacter(utf8[nameEnd]))
             ++nameEnd;
-        if (nameEnd == i + 1 || !IsVoidElement(utf8.substr(i + 1, nameEnd - i - 1))) {
-            out += utf8[i++];
+        if (nameEnd == i + 1 || !IsVoidElement(utf8.data() + i + 1, nameEnd - i - 1))
             continue;
-        }
         // The tag's end, past quoted attribute values.
         size_t close = nameEnd;
         char quote = 0;
         for (; close < utf8.size(); ++close) {
             const char c = utf8[close];
-            if (quote) {
+            if (quote)
                 quote = c == quote ? 0 : quote;
-            } else if (c == '"' || c == '\'') {
+            else if (c == '"' || c == '\'')
                 quote = c;
-            } else if (c == '>') {
+            else if (c == '>')
                 break;
-            }
         }
-        if (close >= utf8.size()) {
-            out.append(utf8, i, std::string::npos);
+        if (close >= utf8.size())
             break;
-        }
         size_t last = close;
         while (last > nameEnd && (utf8[last - 1] == ' ' || utf8[last - 1] == '\t' || utf8[last - 1] == '\n' ||
                                   utf8[last - 1] == '\r'))
             --last;
-        out.append(utf8, i, close - i);
-        if (utf8[last - 1] != '/')
+        if (utf8[last - 1] != '/') {
+            out.append(utf8, copied, close - copied);
             out += '/';
-        out += '>';
-        i = close + 1;
+            copied = close;
+        }
+        i = close;
     }
+    if (copied == 0)
+        return utf8;
+    out.append(utf8, copied, std::string::npos);
     return out;
 }
 
