@@ -76,6 +76,8 @@ public:
     // For tests and tools.
     LayoutTree& Layout() { return m_layout; }
     bool DropDownOpen() const { return static_cast<bool>(m_dropSelect); }
+    // The open drop-down list's box in client coordinates.
+    RECT DropDownRect() const;
 
 private:
     struct Handler {
@@ -113,7 +115,6 @@ private:
     // Drop-down list of a select.
     void OpenDropDown(Element* select);
     void CloseDropDown();
-    RECT DropDownRect() const;
     int DropDownRowAt(POINT point) const;
     int DropDownRowHeight() const;
     void PaintDropDown(Canvas& canvas);

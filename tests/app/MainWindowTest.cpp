@@ -6,8 +6,10 @@
 #include "engine/ProductCatalogue.h"
 #include "engine/ProductPaths.h"
 #include "fixtures/gui/MessagePump.h"
+#include "fixtures/gui/PageGeometry.h"
 #include "gui/wrappers/Jquery.h"
 #include "kit/Kit.h"
+#include "kit/window/KitWindow.h"
 
 #include "../engine/SampleMachine.h"
 #include "PendingDeletions.h"
@@ -402,6 +404,43 @@ TEST_F(MainWindow, FindsAndRemovesTheSampleProduct)
         EXPECT_FALSE(key.Exists()) << key.Text().c_str();
     for (const std::wstring& decoy : product.DecoyFiles())
         EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(decoy.c_str())) << decoy.c_str();
+}
+
+}  // namespace
+
+namespace {
+
+// Choosing another product in the drop-down list starts over: the search is offered,
+// the removal not, the list and the status line are emptied.
+TEST_F(MainWindow, ChoosingAProductStartsOver)
+{
+    FakeFinder::Script script;
+    script.files = {L"C:\\Found\\"};
+    app.Frame().SetFinderFactory(FakeFinders(script));
+    Search();
+    ASSERT_FALSE(app.IsDisabled("#remove-all"));
+    app.Frame().SetState(L"before");
+
+    // A second entry to choose, the same product under another name.
+    const jquery::element_list select = jquery::host(app.Window()).select("#product");
+    ASSERT_EQ(1u, select.size());
+    HtmlKit::HElement option = nullptr;
+    ASSERT_EQ(HtmlKit::StatusOk, HtmlKit::CreateElement("option", L"Quillmere Desktop (again)", &option));
+    HtmlKit::SetAttribute(option, "value", L"11");
+    HtmlKit::InsertElement(option, select[0], HtmlKit::AppendIndex);
+    HtmlKit::UnuseElement(option);
+
+    app.Click("#product");
+    const auto kit = HtmlKit::KitWindow::For(app.Window(), false);
+    ASSERT_TRUE(kit && kit->DropDownOpen());
+    const RECT list = kit->DropDownRect();
+    GuiFixtures::PostClickAt(app.Window(), POINT{(list.left + list.right) / 2, list.top + (list.bottom - list.top) * 3 / 4});
+    GuiFixtures::PumpPending();
+
+    EXPECT_FALSE(kit->DropDownOpen());
+    EXPECT_EQ(L"", app.State());
+    EXPECT_EQ(std::vector<std::wstring>{L""}, app.Texts(".remove-list"));
+    EXPECT_EQ((std::vector<bool>{false, false, true}), Disabled());
 }
 
 }  // namespace
